@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// The objects of one loaded scene, roots in sibling order. Objects in a scene that is
+// not loaded (one being built from a file) are never active.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    bool isLoaded() const { return loaded_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    size_t rootCount() const { return roots_.size(); }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Transform;
+    std::string name_;
+    int buildIndex_;
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/script.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+namespace {
+
+struct WorldState {
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> survivors;
+    Scene* buildTarget = nullptr;
+    Scheduler scheduler;
+    std::vector<RefBase> destroyQueue;
+    std::vector<std::function<void()>> endActions;
+    std::map<FramePhase, std::vector<std::function<void()>>> hooks;
+    std::vector<std::function<void()>> resetHooks;
+};
+
+WorldState& S() {
+    static WorldState s;
+    return s;
+}
+
+std::unique_ptr<Scene> LoadedScene(const std::string& name, int index) {
+    return std::make_unique<Scene>(name, index);
+}
+
+void RunHooks(FramePhase phase) {
+    auto it = S().hooks.find(phase);
+    if (it == S().hooks.end()) return;
+    for (size_t i = 0; i < it->second.size(); ++i) it->second[i]();
+}
+
+// Every component of the loaded scenes in hierarchy order, active scene first.
+std::vector<RefBase> LiveComponents() {
+    std::vector<RefBase> out;
+    World::ForEachRoot([&](GameObject* root) {
+        root->Visit(false, [&](const GameObject* go) {
+            for (const auto& c : go->components())
+                if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+            return true;
+        });
+        return true;
+    });
+    return out;
+}
+
+}  // namespace
+
+void World::Reset() {
+    WorldState& s = S();
+    if (s.active) Teardown(nullptr);
+    s.active.reset();
+    s.survivors.reset();
+    s.scheduler.Clear();
+    s.destroyQueue.clear();
+    s.endActions.clear();
+    s.buildTarget = nullptr;
+    Time::Reset();
+    for (auto& hook : s.resetHooks) hook();
+    s.active = LoadedScene("", -1);
+    s.active->loaded_ = true;
+    s.survivors = LoadedScene("DontDestroyOnLoad", -1);
+    s.survivors->loaded_ = true;
+}
+
+Scene* World::activeScene() {
+    if (!S().active) Reset();
+    return S().active.get();
+}
+
+Scene* World::survivors() {
+    if (!S().survivors) Reset();
+    return S().survivors.get();
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = go->transform()->root()->gameObject();
+    Scene* from = root->scene_;
+    Scene* to = survivors();
+    if (from == to || !from) return;
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& p) { return p.get() == root; });
+    if (it == from->roots_.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->roots_.erase(it);
+    root->scene_ = to;
+    to->roots_.push_back(std::move(owned));
+    // Moving from a staging scene to a loaded one wakes it.
+    Sync(root);
+}
+
+std::unique_ptr<Scene> World::NewStagingScene(const std::string& name, int buildIndex) {
+    return std::make_unique<Scene>(name, buildIndex);
+}
+
+void World::ShowScene(std::unique_ptr<Scene> scene) {
+    WorldState& s = S();
+    if (s.active) Teardown(nullptr);
+    s.active = std::move(scene);
+    s.active->loaded_ = true;
+    for (size_t i = 0; i < s.active->roots_.size(); ++i) Sync(s.active->roots_[i].get());
+}
+
+GameObject* World::Adopt(std::unique_ptr<Scene>& staging, GameObject* root, Transform* parent) {
+    auto& roots = staging->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == root; });
+    if (it == roots.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    roots.erase(it);
+    if (parent) {
+        root->scene_ = nullptr;
+        root->parent_ = parent->gameObject();
+        parent->gameObject()->children_.push_back(std::move(owned));
+    } else {
+        Scene* target = activeScene();
+        root->scene_ = target;
+        target->roots_.push_back(std::move(owned));
+    }
+    for (const auto& c : root->components()) c->OnTransformParentChanged();
+    Sync(root);
+    return root;
+}
+
+void World::DiscardStaging(std::unique_ptr<Scene> staging) {
+    // Nothing in a staging scene ever woke, so there is nobody to tell.
+    staging.reset();
+}
+
+Scene* World::creationScene() { return S().buildTarget ? S().buildTarget : activeScene(); }
+
+World::BuildInto::BuildInto(Scene* staging) : previous_(S().buildTarget) { S().buildTarget = staging; }
+World::BuildInto::~BuildInto() { S().buildTarget = previous_; }
+
+void World::Destroy(Object* obj) {
+    if (!obj || obj->destroying_) return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        Log::Error(Str("\"", t->gameObject()->Path(), "\": a Transform cannot be destroyed; destroy its object"));
+        return;
+    }
+    obj->destroying_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        // A destroyed object's components stop being found at once.
+        for (const auto& c : go->components()) c->destroying_ = true;
+    }
+    S().destroyQueue.emplace_back(obj);
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        DestroyNow(c);
+    }
+}
+
+Scheduler& World::scheduler() { return S().scheduler; }
+
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) { S().hooks[phase].push_back(std::move(hook)); }
+void World::AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
+void World::AtEndOfFrame(std::function<void()> action) { S().endActions.push_back(std::move(action)); }
+
+void World::Step(double step) {
+    activeScene();
+    Time::Advance(step);
+    RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::Physics);
+    RunStarts();
+    RunUpdates(false);
+    RunStarts();
+    S().scheduler.Tick();
+    RunHooks(FramePhase::Tweens);
+    RunUpdates(true);
+    RunHooks(FramePhase::Render);
+    S().scheduler.TickEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame);
+    FlushDestroys();
+    while (!S().endActions.empty()) {
+        auto actions = std::move(S().endActions);
+        S().endActions.clear();
+        for (auto& a : actions) a();
+        FlushDestroys();
+    }
+}
+
+void World::SetPaused(bool paused) {
+    for (const RefBase& r : LiveComponents())
+        if (auto* c = dynamic_cast<Component*>(r.Raw()); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void World::ForEachRoot(const std::function<bool(GameObject*)>& fn) {
+    for (Scene* scene : {activeScene(), survivors()}) {
+        for (size_t i = 0; i < scene->roots_.size(); ++i)
+            if (!fn(scene->roots_[i].get())) return;
+    }
+}
+
+void World::Sync(GameObject* go) { SyncTree(go); }
+
+void World::Sync(Component* c) {
+    if (c && c->gameObject()) SyncComponent(c, c->gameObject()->activeInHierarchy());
+}
+
+void World::OnComponentAdded(Component* c) { Sync(c); }
+
+void World::SyncTree(GameObject* go) {
+    const bool active = go->activeInHierarchy();
+    for (size_t i = 0; i < go->components_.size(); ++i) SyncComponent(go->components_[i].get(), active);
+    if (!active) {
+        for (const auto& c : go->components_) S().scheduler.StopRoutines(c.get());
+    }
+    for (size_t i = 0; i < go->children_.size(); ++i) SyncTree(go->children_[i].get());
+}
+
+void World::SyncComponent(Component* c, bool objectActive) {
+    if (c->IsDestroying() && !c->live_) return;
+    if (objectActive && !c->awoken_ && !c->IsDestroying()) {
+        c->awoken_ = true;
+        c->Awake();
+        objectActive = c->gameObject()->activeInHierarchy();  // Awake may deactivate its object
+    }
+    const bool want = objectActive && c->enabled_ && !c->IsDestroying();
+    if (want && !c->live_) {
+        c->live_ = true;
+        c->OnEnable();
+    } else if (!want && c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+}
+
+void World::RunStarts() {
+    for (int pass = 0; pass < 100; ++pass) {
+        bool any = false;
+        for (const RefBase& r : LiveComponents()) {
+            auto* c = static_cast<Component*>(r.Raw());
+            if (!c || c->started_ || !c->live_ || c->IsDestroying()) continue;
+            c->started_ = true;
+            c->Start();
+            any = true;
+        }
+        if (!any) return;
+    }
+}
+
+void World::RunUpdates(bool late) {
+    for (const RefBase& r : LiveComponents()) {
+        auto* c = static_cast<Component*>(r.Raw());
+        if (!c || !c->started_ || !c->live_ || c->IsDestroying()) continue;
+        if (late) {
+            c->LateUpdate();
+        } else {
+            c->Update();
+        }
+    }
+}
+
+void World::FlushDestroys() {
+    auto& queue = S().destroyQueue;
+    for (size_t i = 0; i < queue.size(); ++i) {  // OnDestroy may destroy more
+        Object* obj = queue[i].Raw();
+        if (auto* go = dynamic_cast<GameObject*>(obj)) {
+            DestroyNow(go);
+        } else if (auto* c = dynamic_cast<Component*>(obj)) {
+            DestroyNow(c);
+        }
+    }
+    queue.clear();
+}
+
+void World::DestroyNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (c == go->transform()) return;
+    S().scheduler.CancelCalls(c, nullptr);
+    S().scheduler.StopRoutines(c);
+    if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(GameObject* go) {
+    Teardown(go);
+    if (GameObject* parent = go->parent_) {
+        auto& list = parent->children_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
+        if (it != list.end()) list.erase(it);
+        return;
+    }
+    if (Scene* scene = go->scene_) {
+        auto& list = scene->roots_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
+        if (it != list.end()) list.erase(it);
+    }
+}
+
+// Tells a subtree (or, given null, the whole active scene) that it is going away:
+// OnDisable and OnDestroy, children first, and its timers end.
+void World::Teardown(GameObject* go) {
+    if (!go) {
+        Scene* scene = S().active.get();
+        for (size_t i = scene->roots_.size(); i-- > 0;) Teardown(scene->roots_[i].get());
+        return;
+    }
+    go->destroying_ = true;
+    for (size_t i = go->children_.size(); i-- > 0;) Teardown(go->children_[i].get());
+    for (const auto& c : go->components_) {
+        c->destroying_ = true;
+        S().scheduler.CancelCalls(c.get(), nullptr);
+        S().scheduler.StopRoutines(c.get());
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+    }
+    for (const auto& c : go->components_)
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+}
+
+void Destroy(Object* obj) { World::Destroy(obj); }
+void DontDestroyOnLoad(GameObject* go) { World::DontDestroyOnLoad(go); }
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces the file at `path` with `contents` so that a crash at any moment leaves either the
+// old file or the new one: the bytes go to a temporary file in the same folder, are synced
+// to disk, and only then renamed over the target. On failure returns false, leaves the
+// target as it was and, if `error` is given, says which path failed and why.
+bool WriteFileAtomic(const std::string& path, std::string_view contents, std::string* error = nullptr);
+
+// The points of a write at which a test can make it stop as if the process died there.
+enum class WriteStage {
+    TempOpened,    // the temporary file exists, nothing written yet
+    PartWritten,   // after each byte while a hook is set; bytesWritten counts them
+    Synced,        // every byte written and synced, temporary file still open
+    BeforeRename,  // temporary file closed, target not yet replaced
+};
+
+const char* WriteStageName(WriteStage stage);
+
+// Test seam, called at every stage of every WriteFileAtomic in the process. Returning true
+// stops that write there: the temporary file is closed but left behind, as after a crash,
+// and the write returns false. An empty hook restores normal writing.
+using WriteFaultHook = std::function<bool(WriteStage stage, std::size_t bytesWritten)>;
+void SetWriteFaultHook(WriteFaultHook hook);
+
+}  // namespace engine

@@ -1,0 +1,344 @@
+#include "engine/platform/prefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Value = std::variant<int, float, std::string>;
+
+// prefs.json is one object whose values each name their type, so that a reload gives back
+// exactly the type that was stored (a JSON number alone cannot tell 1 from 1.0f):
+//   {"Sfx": {"int": 1}, "Volume": {"float": 0.5}, "Name": {"string": "Ann"}}
+constexpr const char* kFileName = "prefs.json";
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
+
+struct Store {
+    std::mutex mutex;
+    std::map<std::string, Value> values;
+    std::string path;      // empty while closed
+    bool persist = false;  // false when the file must not be touched; changes then stay in memory
+};
+
+Store& State() {
+    static Store s;
+    return s;
+}
+
+void Reset(Store& s) {
+    s.values.clear();
+    s.path.clear();
+    s.persist = false;
+}
+
+// Keys and strings go into JSON text, which must be UTF-8.
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+std::string Quoted(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Clip(std::string text) {
+    constexpr std::size_t kMax = 60;
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
+enum class ReadResult { Missing, Read, Failed };
+
+ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+std::optional<Value> DecodeValue(const Json& entry) {
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const std::string& type = entry.begin().key();
+    const Json& v = entry.begin().value();
+    if (type == "int" && v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(INT_MAX)) return Value(static_cast<int>(u));
+    } else if (type == "int" && v.is_number_integer()) {
+        auto i = v.get<std::int64_t>();
+        if (i >= INT_MIN && i <= INT_MAX) return Value(static_cast<int>(i));
+    } else if (type == "float" && v.is_number()) {
+        double d = v.get<double>();
+        // The shortest text for FLT_MAX reads back a little above it, yet still rounds to it;
+        // only from halfway to the next power of two would the float overflow.
+        if (std::fabs(d) < 0x1.ffffffp127) return Value(static_cast<float>(d));
+    } else if (type == "string" && v.is_string()) {
+        return Value(v.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+// Fills `values` from the file's text, or says what is wrong with it.
+std::optional<std::string> Decode(const std::string& text, std::map<std::string, Value>& values) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        if (auto end = what.find("] "); what.rfind('[', 0) == 0 && end != std::string::npos) {
+            what = what.substr(end + 2);
+        }
+        return Str("is not valid JSON (", what, ")");
+    }
+    if (!doc.is_object()) return Str("holds a JSON ", doc.type_name(), " where an object was expected");
+    for (const auto& [key, entry] : doc.items()) {
+        auto value = DecodeValue(entry);
+        if (!value) {
+            return Str("has key ", Quoted(key), " holding ", Clip(entry.dump()),
+                       ", not one of {\"int\": <int>}, {\"float\": <number>}, {\"string\": <text>}");
+        }
+        values[key] = std::move(*value);
+    }
+    return std::nullopt;
+}
+
+// The shortest text that reads back as the same float, so a volume of 0.8f is kept as 0.8
+// rather than 0.800000011920929; the exact widening is the fallback.
+double Widen(float f) {
+    char text[32];
+    double d = 0;
+    auto written = std::to_chars(text, text + sizeof text, f);
+    auto read = std::from_chars(text, written.ptr, d);
+    bool same = written.ec == std::errc() && read.ec == std::errc() && static_cast<float>(d) == f;
+    return same ? d : static_cast<double>(f);
+}
+
+std::string Encode(const std::map<std::string, Value>& values) {
+    Json doc = Json::object();
+    for (const auto& [key, value] : values) {
+        Json entry = Json::object();
+        if (const float* f = std::get_if<float>(&value)) {
+            entry["float"] = Widen(*f);
+        } else {
+            std::visit([&](const auto& v) { entry[kTypeNames[value.index()]] = v; }, value);
+        }
+        doc[key] = std::move(entry);
+    }
+    return doc.dump(2) + "\n";
+}
+
+// Returns where the file went, or nullopt with the reason in `why`. Never overwrites an
+// earlier aside file, so every broken file is kept.
+std::optional<std::string> MoveAside(const std::string& path, std::string& why) {
+    const std::string base = Str(path, ".broken-", static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = Str(base, "-", n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        why = Str("cannot rename it to ", aside, ": ", std::strerror(errno));
+        return std::nullopt;
+    }
+    return aside;
+}
+
+void Save(Store& s) {
+    if (!s.persist) return;
+    std::string error;
+    if (!WriteFileAtomic(s.path, Encode(s.values), &error)) {
+        Log::Error(Str("prefs: ", error, "; the change is kept in memory only"));
+    }
+}
+
+void Put(const std::string& key, Value value) {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!IsUtf8(key)) {
+        Log::Error(Str("prefs: key ", Quoted(key), " is not valid UTF-8; not stored"));
+        return;
+    }
+    s.values[key] = std::move(value);
+    Save(s);
+}
+
+template <typename T>
+T Get(const std::string& key, const T& defaultValue) {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    const T* v = std::get_if<T>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+}  // namespace
+
+std::string Prefs::DefaultFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "platterly").string();
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? user->pw_dir : ".";
+    }
+    return (fs::path(home) / ".local" / "share" / "platterly").string();
+}
+
+void Prefs::Open(const std::string& folder) {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    Reset(s);
+    if (folder.empty()) {
+        Log::Error("prefs: Open was given an empty folder; settings are kept in memory only");
+        return;
+    }
+    s.path = (fs::path(folder) / kFileName).string();
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+        Log::Error(Str("prefs: cannot create folder ", folder, ": ", ec.message(),
+                       "; settings are kept in memory only"));
+        return;
+    }
+
+    std::string text, why;
+    switch (ReadWhole(s.path, text, why)) {
+        case ReadResult::Missing:
+            s.persist = true;
+            return;
+        case ReadResult::Failed:
+            why = Str("cannot be read (", why, ")");
+            break;
+        case ReadResult::Read: {
+            std::map<std::string, Value> values;
+            auto problem = Decode(text, values);
+            if (!problem) {
+                s.values = std::move(values);
+                s.persist = true;
+                return;
+            }
+            why = *problem;
+            break;
+        }
+    }
+
+    std::string asideWhy;
+    if (auto aside = MoveAside(s.path, asideWhy)) {
+        Log::Error(Str("prefs: ", s.path, " ", why, "; moved it to ", *aside, " and starting from defaults"));
+        s.persist = true;
+    } else {
+        // Writing now would destroy the only copy of the user's old settings.
+        Log::Error(Str("prefs: ", s.path, " ", why, "; could not move it aside (", asideWhy,
+                       "); starting from defaults and keeping changes in memory only"));
+    }
+}
+
+void Prefs::Close() {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    Reset(s);
+}
+
+std::string Prefs::FilePath() {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.path;
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    return Get(key, defaultValue);
+}
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    return Get(key, defaultValue);
+}
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return Get(key, defaultValue);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    Put(key, value);
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    // JSON has no NaN or infinity; stored, they would come back as a broken file.
+    if (!std::isfinite(value)) {
+        Log::Error(
+            Str("prefs: float for key ", Quoted(key), " is ", value, ", not a finite number; not stored"));
+        return;
+    }
+    Put(key, value);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    if (!IsUtf8(value)) {
+        Log::Error(Str("prefs: string for key ", Quoted(key), " is not valid UTF-8; not stored"));
+        return;
+    }
+    Put(key, value);
+}
+
+bool Prefs::HasKey(const std::string& key) {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.values.count(key) > 0;
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.values.erase(key) > 0) Save(s);
+}
+
+void Prefs::DeleteAll() {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.values.empty()) return;
+    s.values.clear();
+    Save(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Stored settings: ints, floats and strings by key, kept in one JSON file ("prefs.json")
+// in a folder of the user's. Every change is written through at once, atomically, so a
+// game closed at any moment keeps either the old or the new settings.
+class Prefs {
+public:
+    // $XDG_DATA_HOME/platterly, else ~/.local/share/platterly.
+    static std::string DefaultFolder();
+
+    // Reads the store kept in `folder` (created when missing). A file that cannot be
+    // read is moved aside, reported once in the log, and the store starts empty.
+    static void Open(const std::string& folder);
+    static void Close();
+    static std::string FilePath();
+
+    // A key that is missing or holds another type reads as the default.
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+};
+
+}  // namespace engine

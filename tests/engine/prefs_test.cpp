@@ -1,0 +1,452 @@
+#include "engine/platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::Prefs;
+using engine::Str;
+using engine::WriteStage;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<fs::path> Entries(const fs::path& folder) {
+    std::vector<fs::path> found;
+    if (!fs::exists(folder)) return found;
+    for (const auto& e : fs::directory_iterator(folder)) found.push_back(e.path());
+    return found;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& p : Entries(folder)) {
+        if (p.filename().string().rfind("prefs.json.broken-", 0) == 0) found.push_back(p);
+    }
+    return found;
+}
+
+class PrefsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        static int counter = 0;
+        folder = fs::path(testing::TempDir()) / Str("prefs_test-", ::getpid(), "-", counter++);
+        fs::remove_all(folder);
+    }
+    void TearDown() override {
+        engine::SetWriteFaultHook({});
+        Log::SetSink({});
+        Prefs::Close();
+        fs::remove_all(folder);
+    }
+    void Reopen(const fs::path& where) {
+        Prefs::Close();
+        Prefs::Open(where.string());
+    }
+    void Reopen() { Reopen(folder); }
+    fs::path File() const { return folder / "prefs.json"; }
+
+    fs::path folder;
+};
+
+TEST_F(PrefsTest, FreshFolderIsCreatedAndReadsDefaults) {
+    const fs::path nested = folder / "deep" / "er";
+    Prefs::Open(nested.string());
+
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_EQ(Prefs::FilePath(), (nested / "prefs.json").string());
+    EXPECT_EQ(Prefs::GetInt("Sfx", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(Prefs::GetString("Name", "Ann"), "Ann");
+    EXPECT_FALSE(Prefs::HasKey("Sfx"));
+}
+
+TEST_F(PrefsTest, ValuesKeepTheirTypeAcrossReopen) {
+    using Stored = std::variant<int, float, std::string>;
+    const struct {
+        std::string key;
+        Stored value;
+    } cases[] = {
+        {"Sfx", 1},
+        {"Lowest", INT_MIN},
+        {"Highest", INT_MAX},
+        {"Volume", 0.1f},  // not exact in binary: a lossy float/double trip shows here
+        {"Whole", 2.0f},   // must not come back as an int
+        {"Smallest", FLT_TRUE_MIN},
+        {"Largest", -FLT_MAX},
+        {"Name", std::string("Zo\xc3\xab \"the chef\"\n\\")},
+        {"Empty", std::string()},
+        {"", 5},
+    };
+    Prefs::Open(folder.string());
+    for (const auto& c : cases) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) Prefs::SetInt(c.key, v);
+                if constexpr (std::is_same_v<T, float>) Prefs::SetFloat(c.key, v);
+                if constexpr (std::is_same_v<T, std::string>) Prefs::SetString(c.key, v);
+            },
+            c.value);
+    }
+
+    auto expectStored = [&](const char* when) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Str(when, ", key \"", c.key, "\""));
+            EXPECT_TRUE(Prefs::HasKey(c.key));
+            const int* i = std::get_if<int>(&c.value);
+            const float* f = std::get_if<float>(&c.value);
+            const std::string* s = std::get_if<std::string>(&c.value);
+            // Every other type reads as its default.
+            EXPECT_EQ(Prefs::GetInt(c.key, -42), i ? *i : -42);
+            EXPECT_EQ(Prefs::GetFloat(c.key, -4.5f), f ? *f : -4.5f);
+            EXPECT_EQ(Prefs::GetString(c.key, "none"), s ? *s : "none");
+        }
+    };
+    expectStored("in memory");
+    Reopen();
+    expectStored("after reopen");
+}
+
+TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValue) {
+    Prefs::Open(folder.string());
+    Prefs::SetInt("Level", 3);
+    Prefs::SetString("Level", "three");
+    Reopen();
+
+    EXPECT_EQ(Prefs::GetInt("Level", -1), -1);
+    EXPECT_EQ(Prefs::GetString("Level"), "three");
+}
+
+TEST_F(PrefsTest, DeletesAreWrittenThrough) {
+    Prefs::Open(folder.string());
+    Prefs::SetInt("A", 1);
+    Prefs::SetFloat("B", 2.5f);
+    Prefs::SetString("C", "c");
+    Prefs::DeleteKey("A");
+    Prefs::DeleteKey("Missing");
+    Reopen();
+
+    EXPECT_FALSE(Prefs::HasKey("A"));
+    EXPECT_EQ(Prefs::GetFloat("B"), 2.5f);
+
+    Prefs::DeleteAll();
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("B"));
+    EXPECT_FALSE(Prefs::HasKey("C"));
+}
+
+TEST_F(PrefsTest, WhileClosedChangesStayInMemory) {
+    Prefs::Close();
+    EXPECT_EQ(Prefs::FilePath(), "");
+    EXPECT_EQ(Prefs::GetInt("Sfx", 3), 3);
+    Prefs::SetInt("Sfx", 4);
+    EXPECT_EQ(Prefs::GetInt("Sfx", 3), 4);
+
+    // Open reads the folder's store; what was set before does not leak into it.
+    Prefs::Open(folder.string());
+    EXPECT_TRUE(Entries(folder).empty());
+    EXPECT_EQ(Prefs::GetInt("Sfx", 3), 3);
+    Prefs::SetInt("Sfx", 5);
+
+    Prefs::Close();
+    EXPECT_EQ(Prefs::GetInt("Sfx", 3), 3);
+    Prefs::SetInt("Sfx", 6);
+    Prefs::Open(folder.string());
+    EXPECT_EQ(Prefs::GetInt("Sfx", 3), 5);
+}
+
+TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsAgain) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // part of the logged error
+    } cases[] = {
+        {"bad JSON", "{\"Sfx\": {\"int\": 1}", "not valid JSON"},
+        {"empty file", "", "not valid JSON"},
+        {"bad UTF-8", "{\"Name\": {\"string\": \"\xff\"}}", "not valid JSON"},
+        {"not an object", "[1, 2]", "JSON array"},
+        {"untyped value after a good one", "{\"Good\": {\"int\": 2}, \"Sfx\": 1}", "\"Sfx\""},
+        {"unknown type", "{\"Sfx\": {\"bool\": true}}", "\"Sfx\""},
+        {"two types", "{\"Sfx\": {\"int\": 1, \"float\": 1.0}}", "\"Sfx\""},
+        {"int holds text", "{\"Sfx\": {\"int\": \"1\"}}", "\"Sfx\""},
+        {"int holds a fraction", "{\"Sfx\": {\"int\": 1.5}}", "\"Sfx\""},
+        {"int out of range", "{\"Sfx\": {\"int\": 4294967296}}", "\"Sfx\""},
+        {"float out of range", "{\"Sfx\": {\"float\": 1e300}}", "\"Sfx\""},
+    };
+    Log::ExpectError("moved it to");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path where = folder / Str("case", n++);
+        fs::create_directories(where);
+        WriteBytes(where / "prefs.json", c.bytes);
+
+        const int errorsBefore = Log::ErrorCount();
+        Prefs::Close();
+        Prefs::Open(where.string());
+
+        ASSERT_EQ(Log::ErrorCount(), errorsBefore + 1);
+        const std::string& error = Log::Errors().back();
+        const auto asides = AsideFiles(where);
+        ASSERT_EQ(asides.size(), 1u);
+        EXPECT_EQ(ReadBytes(asides[0]), c.bytes);
+        EXPECT_NE(error.find((where / "prefs.json").string()), std::string::npos) << error;
+        EXPECT_NE(error.find(asides[0].string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(where / "prefs.json"));
+        EXPECT_EQ(Prefs::GetInt("Sfx", 9), 9);
+        EXPECT_FALSE(Prefs::HasKey("Good"));
+
+        Prefs::SetInt("Sfx", 3);
+        Reopen(where);
+        EXPECT_EQ(Prefs::GetInt("Sfx", 9), 3);
+        EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+    }
+}
+
+TEST_F(PrefsTest, UnreadableFileIsMovedAside) {
+    // A folder where the file should be cannot be read, even by root.
+    fs::create_directories(File());
+    WriteBytes(File() / "keep", "kept");
+    Log::ExpectError("cannot be read");
+
+    Prefs::Open(folder.string());
+
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    const auto asides = AsideFiles(folder);
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(ReadBytes(asides[0] / "keep"), "kept");
+    Prefs::SetInt("Sfx", 1);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Sfx"), 1);
+}
+
+TEST_F(PrefsTest, EveryBrokenFileIsKept) {
+    Log::ExpectError("moved it to");
+    fs::create_directories(folder);
+    WriteBytes(File(), "first");
+    Prefs::Open(folder.string());
+    WriteBytes(File(), "second");
+    Reopen();  // most likely within the same second, so the aside names would clash
+
+    std::vector<std::string> kept;
+    for (const auto& p : AsideFiles(folder)) kept.push_back(ReadBytes(p));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(PrefsTest, FailedWriteIsLoggedAndTheValueKept) {
+    Prefs::Open(folder.string());
+    Prefs::SetInt("Sfx", 1);
+    fs::remove_all(folder);
+    Log::ExpectError("cannot write");
+
+    Prefs::SetInt("Sfx", 2);
+
+    ASSERT_EQ(Log::ErrorCount(), 1);
+    EXPECT_NE(Log::Errors()[0].find(File().string()), std::string::npos) << Log::Errors()[0];
+    EXPECT_NE(Log::Errors()[0].find("No such file or directory"), std::string::npos) << Log::Errors()[0];
+    EXPECT_EQ(Prefs::GetInt("Sfx"), 2);
+}
+
+TEST_F(PrefsTest, UnstorableValuesAreRefused) {
+    const struct {
+        const char* name;
+        void (*set)();
+        const char* reason;
+    } cases[] = {
+        {"NaN", [] { Prefs::SetFloat("Volume", NAN); }, "not a finite number"},
+        {"infinity", [] { Prefs::SetFloat("Volume", INFINITY); }, "not a finite number"},
+        {"minus infinity", [] { Prefs::SetFloat("Volume", -INFINITY); }, "not a finite number"},
+        {"bad UTF-8 text", [] { Prefs::SetString("Name", "B\xff"); }, "not valid UTF-8"},
+        {"bad UTF-8 key", [] { Prefs::SetInt("B\xff", 1); }, "not valid UTF-8"},
+    };
+    Prefs::Open(folder.string());
+    Prefs::SetFloat("Volume", 0.5f);
+    Prefs::SetString("Name", "Ann");
+    const std::string bytes = ReadBytes(File());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ExpectError(c.reason);
+        const int errorsBefore = Log::ErrorCount();
+        c.set();
+        EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+        EXPECT_EQ(ReadBytes(File()), bytes);
+        EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+        EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+        EXPECT_FALSE(Prefs::HasKey("B\xff"));
+    }
+}
+
+TEST_F(PrefsTest, DefaultFolderFollowsXdg) {
+    struct SavedEnv {
+        const char* name;
+        std::optional<std::string> value;
+        explicit SavedEnv(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) value = v;
+        }
+        ~SavedEnv() { value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name); }
+    } xdg("XDG_DATA_HOME"), home("HOME");
+
+    const struct {
+        const char* xdg;  // nullptr: unset
+        const char* expected;
+    } cases[] = {
+        {"/data", "/data/platterly"},
+        {"", "/home/cook/.local/share/platterly"},
+        {nullptr, "/home/cook/.local/share/platterly"},
+    };
+    ::setenv("HOME", "/home/cook", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "unset");
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(Prefs::DefaultFolder(), c.expected);
+    }
+}
+
+TEST_F(PrefsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
+    fs::create_directories(folder);
+    const fs::path target = folder / "f.txt";
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileAtomic(target.string(), "old", &error)) << error;
+    ASSERT_TRUE(engine::WriteFileAtomic(target.string(), "new", &error)) << error;
+
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(Entries(folder), std::vector<fs::path>{target});
+}
+
+TEST_F(PrefsTest, AtomicWriteFailureNamesThePathAndHarmsNothing) {
+    fs::create_directories(folder / "taken");
+    const struct {
+        const char* name;
+        fs::path target;
+        const char* reason;
+    } cases[] = {
+        {"missing folder", folder / "missing" / "f.txt", "No such file or directory"},
+        {"target is a folder", folder / "taken", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine::WriteFileAtomic(c.target.string(), "bytes", &error));
+        EXPECT_NE(error.find(c.target.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(Entries(folder), std::vector<fs::path>{folder / "taken"});
+        EXPECT_TRUE(Entries(folder / "taken").empty());
+    }
+}
+
+// The reason the store writes atomically: wherever a write dies, the next start finds
+// either the old settings or the new ones, never a broken file.
+TEST_F(PrefsTest, InterruptedWriteLeavesOldOrNewSettings) {
+    struct State {
+        std::string name;
+        bool hasName;
+    };
+    const struct {
+        const char* name;
+        void (*change)();
+        State after;
+    } changes[] = {
+        {"longer text", [] { Prefs::SetString("Name", "Bea the baker"); }, {"Bea the baker", true}},
+        {"delete", [] { Prefs::DeleteKey("Name"); }, {"", false}},
+    };
+    auto setOld = [] {
+        Prefs::SetInt("Sfx", 1);
+        Prefs::SetFloat("Volume", 0.8f);
+        Prefs::SetString("Name", "Ann");
+    };
+    auto readState = [] {
+        EXPECT_EQ(Prefs::GetInt("Sfx"), 1);
+        EXPECT_EQ(Prefs::GetFloat("Volume"), 0.8f);
+        return State{Prefs::GetString("Name"), Prefs::HasKey("Name")};
+    };
+
+    Log::ExpectError("stopped by the fault hook");
+    Log::SetSink([](engine::LogLevel, const std::string&) {});  // a few dozen expected errors
+    int n = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const fs::path scratch = folder / Str("scratch", n++);
+        Prefs::Close();
+        Prefs::Open(scratch.string());
+        setOld();
+        const std::string oldBytes = ReadBytes(scratch / "prefs.json");
+        change.change();
+        const std::string newBytes = ReadBytes(scratch / "prefs.json");
+        ASSERT_NE(oldBytes, newBytes);
+
+        struct Fault {
+            WriteStage stage;
+            std::size_t bytes;
+        };
+        std::vector<Fault> faults = {{WriteStage::TempOpened, 0}};
+        const std::size_t size = newBytes.size();
+        for (std::size_t b : {std::size_t{1}, size / 3, size / 2, size - 1, size}) {
+            faults.push_back({WriteStage::PartWritten, b});
+        }
+        faults.push_back({WriteStage::Synced, newBytes.size()});
+        faults.push_back({WriteStage::BeforeRename, newBytes.size()});
+
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(Str(engine::WriteStageName(fault.stage), " after ", fault.bytes, " bytes"));
+            const fs::path where = folder / Str("run", n++);
+            Prefs::Close();
+            Prefs::Open(where.string());
+            setOld();
+
+            bool fired = false;
+            engine::SetWriteFaultHook([&](WriteStage stage, std::size_t bytes) {
+                fired = stage == fault.stage && bytes == fault.bytes;
+                return fired;
+            });
+            const int errorsBefore = Log::ErrorCount();
+            change.change();
+            engine::SetWriteFaultHook({});
+            ASSERT_TRUE(fired);
+            EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+
+            const std::string bytes = ReadBytes(where / "prefs.json");
+            ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << bytes;
+            Reopen(where);
+            EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);  // the leftover temp file is no trouble
+            const State read = readState();
+            const State expected = bytes == oldBytes ? State{"Ann", true} : change.after;
+            EXPECT_EQ(read.name, expected.name);
+            EXPECT_EQ(read.hasName, expected.hasName);
+
+            change.change();
+            EXPECT_EQ(ReadBytes(where / "prefs.json"), newBytes);
+        }
+    }
+}
+
+}  // namespace
