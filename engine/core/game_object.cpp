@@ -84,11 +84,12 @@ Component* GameObject::GetComponent(const TypeDescriptor& type) const {
 
 void GameObject::SendMessage(const std::string& method, const Value& arg) const {
     if (!activeInHierarchy()) return;
-    std::vector<Component*> receivers;
-    for (const auto& c : components_) receivers.push_back(c.get());
-    for (size_t i = 0; i < receivers.size(); ++i) {
-        Component* c = receivers[i];
-        if (c->IsDestroying()) continue;
+    // Weak, so that a handler may destroy the components after it.
+    std::vector<RefBase> receivers(components_.size());
+    for (size_t i = 0; i < components_.size(); ++i) receivers[i].Set(components_[i].get());
+    for (const RefBase& r : receivers) {
+        auto* c = static_cast<Component*>(r.Raw());
+        if (!c || c->IsDestroying()) continue;
         if (const MethodInfo* m = c->Type().FindMethod(method)) CallMethod(c, c->Type(), *m, arg);
     }
 }

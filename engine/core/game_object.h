@@ -135,6 +135,7 @@ private:
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
+    bool tearingDown_ = false;
     Transform* transform_ = nullptr;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only

@@ -15,6 +15,13 @@ float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 
 Vec3 SafeDivide(Vec3 a, Vec3 b) { return {SafeDivide(a.x, b.x), SafeDivide(a.y, b.y), SafeDivide(a.z, b.z)}; }
 
+// Through a parent scaled to zero on an axis (2D art often has z scale 0) any local value
+// on that axis gives the same world pose, so the one there is kept.
+Vec3 KeepFlattened(Vec3 solved, Vec3 current, Vec3 parentScale) {
+    return {parentScale.x == 0 ? current.x : solved.x, parentScale.y == 0 ? current.y : solved.y,
+            parentScale.z == 0 ? current.z : solved.z};
+}
+
 }  // namespace
 
 // The list that owns `go`: its parent's children or its scene's roots.
@@ -70,10 +77,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     if (worldPositionStays) {
-        Transform* p = parent();
-        SetLocalPosition(p ? p->InverseTransformPoint(worldPos) : worldPos);
-        SetLocalRotation(p ? p->rotation().Inverse() * worldRot : worldRot);
-        SetLocalScale(p ? SafeDivide(worldScale, p->lossyScale()) : worldScale);
+        if (Transform* p = parent()) {
+            const Vec3 parentScale = p->lossyScale();
+            SetLocalPosition(KeepFlattened(p->InverseTransformPoint(worldPos), localPosition(), parentScale));
+            SetLocalRotation(p->rotation().Inverse() * worldRot);
+            SetLocalScale(KeepFlattened(SafeDivide(worldScale, parentScale), localScale_, parentScale));
+        } else {
+            SetLocalPosition(worldPos);
+            SetLocalRotation(worldRot);
+            SetLocalScale(worldScale);
+        }
     }
     for (const auto& c : go->components()) c->OnTransformParentChanged();
     World::Sync(go);
@@ -158,7 +171,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+    SetLocalPosition(p ? KeepFlattened(p->InverseTransformPoint(world), localPosition(), p->lossyScale()) : world);
 }
 
 Quat Transform::rotation() const {

@@ -54,14 +54,26 @@ std::vector<RefBase> LiveComponents() {
     return out;
 }
 
+// Hooks may destroy, add or move objects while a list is walked; walking a snapshot of
+// weak references neither skips nor revisits anyone, nor touches what is gone.
+template <typename T>
+std::vector<RefBase> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
+    std::vector<RefBase> out;
+    out.reserve(list.size());
+    for (const auto& p : list) out.emplace_back(p.get());
+    return out;
+}
+
 }  // namespace
 
 void World::Reset() {
     WorldState& s = S();
-    if (s.active) Teardown(nullptr);
+    if (s.active) TeardownScene(s.active.get());
+    if (s.survivors) TeardownScene(s.survivors.get());
+    // Routine frames go before the objects they belong to.
+    s.scheduler.Clear();
     s.active.reset();
     s.survivors.reset();
-    s.scheduler.Clear();
     s.destroyQueue.clear();
     s.endActions.clear();
     s.buildTarget = nullptr;
@@ -105,10 +117,11 @@ std::unique_ptr<Scene> World::NewStagingScene(const std::string& name, int build
 
 void World::ShowScene(std::unique_ptr<Scene> scene) {
     WorldState& s = S();
-    if (s.active) Teardown(nullptr);
+    if (s.active) TeardownScene(s.active.get());
     s.active = std::move(scene);
     s.active->loaded_ = true;
-    for (size_t i = 0; i < s.active->roots_.size(); ++i) Sync(s.active->roots_[i].get());
+    for (const RefBase& r : Snapshot(s.active->roots_))
+        if (auto* go = static_cast<GameObject*>(r.Raw())) Sync(go);
 }
 
 GameObject* World::Adopt(std::unique_ptr<Scene>& staging, GameObject* root, Transform* parent) {
@@ -147,16 +160,21 @@ void World::Destroy(Object* obj) {
         Log::Error(Str("\"", t->gameObject()->Path(), "\": a Transform cannot be destroyed; destroy its object"));
         return;
     }
-    obj->destroying_ = true;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        // A destroyed object's components stop being found at once.
-        for (const auto& c : go->components()) c->destroying_ = true;
+        // A destroyed object's components, and those below it, stop being found at once.
+        MarkDestroying(go);
+    } else {
+        obj->destroying_ = true;
     }
     S().destroyQueue.emplace_back(obj);
 }
 
 void World::DestroyImmediate(Object* obj) {
     if (!obj) return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        Log::Error(Str("\"", t->gameObject()->Path(), "\": a Transform cannot be destroyed; destroy its object"));
+        return;
+    }
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyNow(go);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
@@ -211,22 +229,37 @@ void World::Sync(Component* c) {
     if (c && c->gameObject()) SyncComponent(c, c->gameObject()->activeInHierarchy());
 }
 
-void World::OnComponentAdded(Component* c) { Sync(c); }
+void World::OnComponentAdded(Component* c) {
+    // Added to an object on its way out (from its own OnDisable, say): it never wakes.
+    if (c->gameObject()->IsDestroying()) c->destroying_ = true;
+    Sync(c);
+}
 
 void World::SyncTree(GameObject* go) {
-    const bool active = go->activeInHierarchy();
-    for (size_t i = 0; i < go->components_.size(); ++i) SyncComponent(go->components_[i].get(), active);
-    if (!active) {
-        for (const auto& c : go->components_) S().scheduler.StopRoutines(c.get());
+    RefBase self(go);
+    for (const RefBase& r : Snapshot(go->components_)) {
+        auto* c = static_cast<Component*>(r.Raw());
+        if (!c || !self.Raw()) continue;
+        // Re-read each time: an earlier component's hook may have switched the object.
+        const bool active = go->activeInHierarchy();
+        SyncComponent(c, active);
+        if (!active && r.Raw()) S().scheduler.StopRoutines(c);
     }
-    for (size_t i = 0; i < go->children_.size(); ++i) SyncTree(go->children_[i].get());
+    if (!self.Raw()) return;
+    for (const RefBase& r : Snapshot(go->children_)) {
+        auto* child = static_cast<GameObject*>(r.Raw());
+        // A child a hook moved elsewhere was brought up to date by the move itself.
+        if (child && self.Raw() && child->parent_ == go) SyncTree(child);
+    }
 }
 
 void World::SyncComponent(Component* c, bool objectActive) {
     if (c->IsDestroying() && !c->live_) return;
     if (objectActive && !c->awoken_ && !c->IsDestroying()) {
+        RefBase alive(c);
         c->awoken_ = true;
         c->Awake();
+        if (!alive.Raw()) return;
         objectActive = c->gameObject()->activeInHierarchy();  // Awake may deactivate its object
     }
     const bool want = objectActive && c->enabled_ && !c->IsDestroying();
@@ -281,20 +314,29 @@ void World::FlushDestroys() {
 void World::DestroyNow(Component* c) {
     GameObject* go = c->gameObject();
     if (c == go->transform()) return;
+    RefBase alive(c), owner(go);
+    c->destroying_ = true;
     S().scheduler.CancelCalls(c, nullptr);
     S().scheduler.StopRoutines(c);
     if (c->live_) {
         c->live_ = false;
         c->OnDisable();
     }
-    if (c->awoken_) c->OnDestroy();
+    if (alive.Raw() && c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    if (!alive.Raw() || !owner.Raw()) return;  // its hooks took it, or its object, away already
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
 }
 
 void World::DestroyNow(GameObject* go) {
+    if (go->tearingDown_) return;  // asked again from one of its own hooks
+    RefBase alive(go);
     Teardown(go);
+    if (!alive.Raw()) return;
     if (GameObject* parent = go->parent_) {
         auto& list = parent->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
@@ -308,30 +350,48 @@ void World::DestroyNow(GameObject* go) {
     }
 }
 
-// Tells a subtree (or, given null, the whole active scene) that it is going away:
-// OnDisable and OnDestroy, children first, and its timers end.
-void World::Teardown(GameObject* go) {
-    if (!go) {
-        Scene* scene = S().active.get();
-        for (size_t i = scene->roots_.size(); i-- > 0;) Teardown(scene->roots_[i].get());
-        return;
-    }
+// Marks a subtree as going away: nothing in it updates, is found or fires a timer again.
+void World::MarkDestroying(GameObject* go) {
     go->destroying_ = true;
-    for (size_t i = go->children_.size(); i-- > 0;) Teardown(go->children_[i].get());
-    for (const auto& c : go->components_) {
-        c->destroying_ = true;
-        S().scheduler.CancelCalls(c.get(), nullptr);
-        S().scheduler.StopRoutines(c.get());
+    for (const auto& c : go->components_) c->destroying_ = true;
+    for (const auto& child : go->children_) MarkDestroying(child.get());
+}
+
+void World::TeardownScene(Scene* scene) {
+    auto roots = Snapshot(scene->roots_);
+    for (size_t i = roots.size(); i-- > 0;)
+        if (auto* go = static_cast<GameObject*>(roots[i].Raw())) Teardown(go);
+}
+
+// Tells a subtree that it is going away: OnDisable and OnDestroy, children first, and its
+// timers end.
+void World::Teardown(GameObject* go) {
+    if (go->tearingDown_) return;
+    go->tearingDown_ = true;
+    MarkDestroying(go);
+    RefBase self(go);
+    auto children = Snapshot(go->children_);
+    for (size_t i = children.size(); i-- > 0;)
+        if (auto* child = static_cast<GameObject*>(children[i].Raw())) Teardown(child);
+    if (!self.Raw()) return;
+    auto components = Snapshot(go->components_);
+    for (const RefBase& r : components) {
+        auto* c = static_cast<Component*>(r.Raw());
+        if (!c) continue;
+        S().scheduler.CancelCalls(c, nullptr);
+        S().scheduler.StopRoutines(c);
         if (c->live_) {
             c->live_ = false;
             c->OnDisable();
         }
     }
-    for (const auto& c : go->components_)
-        if (c->awoken_) {
+    for (const RefBase& r : components) {
+        auto* c = static_cast<Component*>(r.Raw());
+        if (c && c->awoken_) {
             c->awoken_ = false;
             c->OnDestroy();
         }
+    }
 }
 
 void Destroy(Object* obj) { World::Destroy(obj); }

@@ -82,6 +82,8 @@ private:
     static void DestroyNow(GameObject* go);
     static void DestroyNow(Component* c);
     static void Teardown(GameObject* go);
+    static void TeardownScene(Scene* scene);
+    static void MarkDestroying(GameObject* go);
     static void SyncTree(GameObject* go);
     static void SyncComponent(Component* c, bool objectActive);
 };
