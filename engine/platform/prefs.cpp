@@ -342,3 +342,28 @@ void Prefs::DeleteAll() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Prefs::ReadAsText(const std::string& key, std::string& text, char& kind) {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return false;
+    kind = "ifs"[it->second.index()];
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) {
+                text = v;
+            } else if constexpr (std::is_same_v<V, float>) {
+                text = Json(Widen(v)).dump();
+            } else {
+                text = std::to_string(v);
+            }
+        },
+        it->second);
+    return true;
+}
+
+}  // namespace engine

@@ -28,6 +28,8 @@ public:
     static void SetString(const std::string& key, const std::string& value);
 
     static bool HasKey(const std::string& key);
+    // The stored value as text and its kind ('i', 'f' or 's'); false when the key is missing.
+    static bool ReadAsText(const std::string& key, std::string& text, char& kind);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 };

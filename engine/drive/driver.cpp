@@ -1,0 +1,267 @@
+#include "engine/drive/driver.h"
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/sound_log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/drive/game_flags.h"
+#include "engine/platform/prefs.h"
+#include "engine/scene/field_text.h"
+#include "engine/scene/scene_manager.h"
+
+#ifndef PLATTERLY_ASSETS_DIR
+#define PLATTERLY_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+
+namespace {
+
+std::vector<Driver::DumpHook>& DumpHooks() {
+    static std::vector<Driver::DumpHook> hooks;
+    return hooks;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+GameObject* FindByPath(const std::string& path) {
+    auto slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    std::string rest = path.substr(slash + 1);
+    GameObject* found = nullptr;
+    World::ForEachRoot([&](GameObject* root) {
+        if (root->name() != first) return true;
+        if (Transform* t = root->transform()->Find(rest)) found = t->gameObject();
+        return found == nullptr;
+    });
+    return found;
+}
+
+GameObject* FindByName(const std::string& name, bool activeOnly) {
+    GameObject* found = nullptr;
+    World::ForEachRoot([&](GameObject* root) {
+        root->Visit(true, [&](const GameObject* go) {
+            if (go->name() == name && (!activeOnly || go->activeInHierarchy())) found = const_cast<GameObject*>(go);
+            return found == nullptr;
+        });
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::string Num(float v) {
+    if (std::fabs(v) < 5e-5f) v = 0;
+    return nlohmann::json(std::round(v * 10000.0) / 10000.0).dump();
+}
+
+std::string Vec(Vec2 v) { return Str("(", Num(v.x), ", ", Num(v.y), ")"); }
+
+nlohmann::ordered_json DumpObject(GameObject* go) {
+    nlohmann::ordered_json j;
+    Transform* t = go->transform();
+    auto vec3 = [](Vec3 v) {
+        return nlohmann::ordered_json::array({std::stod(Num(v.x)), std::stod(Num(v.y)), std::stod(Num(v.z))});
+    };
+    j["name"] = go->name();
+    j["active"] = go->activeSelf();
+    if (!go->activeInHierarchy()) j["activeInHierarchy"] = false;
+    j["position"] = vec3(t->position());
+    if (t->isRect()) {
+        j["anchoredPosition"] = {std::stod(Num(t->anchoredPosition().x)), std::stod(Num(t->anchoredPosition().y))};
+        j["sizeDelta"] = {std::stod(Num(t->sizeDelta().x)), std::stod(Num(t->sizeDelta().y))};
+    }
+    j["rotation"] = vec3(t->localEulerAngles());
+    j["scale"] = vec3(t->localScale());
+    std::vector<std::pair<std::string, std::string>> extra;
+    for (auto& hook : DumpHooks()) hook(go, extra);
+    for (auto& [key, value] : extra) j[key] = value;
+    if (!go->children().empty()) {
+        auto kids = nlohmann::ordered_json::array();
+        for (const auto& c : go->children()) kids.push_back(DumpObject(c.get()));
+        j["children"] = std::move(kids);
+    }
+    return j;
+}
+
+}  // namespace
+
+Driver::Driver(const DriveOptions& options) {
+    World::Reset();
+    SoundLog::Reset();
+    Random::InitState(options.seed);
+    std::string prefsDir = options.prefsDir.empty() ? Prefs::DefaultFolder() : options.prefsDir;
+    if (options.freshPrefs) {
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(prefsDir) / "prefs.json", ec);
+    }
+    Prefs::Open(prefsDir);
+    SceneManager::Configure(options.assetsDir.empty() ? PLATTERLY_ASSETS_DIR : options.assetsDir,
+                            options.sceneDirs);
+}
+
+Driver::~Driver() {
+    World::Reset();
+    Prefs::Close();
+}
+
+bool Driver::Start(std::string& why) {
+    if (SceneManager::sceneCountInBuildSettings() == 0) {
+        why = "the build list has no scenes to start from";
+        return false;
+    }
+    return LoadScene(SceneManager::SceneNameAt(0), why);
+}
+
+bool Driver::LoadScene(const std::string& name, std::string& why) {
+    if (!SceneManager::SceneExists(name)) {
+        why = Str("no scene named ", Quoted(name));
+        return false;
+    }
+    if (!SceneManager::LoadSceneNow(name)) {
+        why = Str("scene ", Quoted(name), " did not load (see the log)");
+        return false;
+    }
+    return true;
+}
+
+void Driver::StepFrame() { World::Step(kStep); }
+
+void Driver::Advance(double seconds) {
+    const long frames = std::lround(seconds / kStep);
+    for (long i = 0; i < frames; ++i) StepFrame();
+}
+
+bool Driver::AdvanceUntil(const std::function<bool()>& condition, double within) {
+    const double end = now() + within + kStep / 2;
+    while (!condition()) {
+        if (now() >= end) return false;
+        StepFrame();
+    }
+    return true;
+}
+
+double Driver::now() const { return Time::unscaledTimeExact(); }
+
+void Driver::Pause() { World::SetPaused(true); }
+void Driver::Resume() { World::SetPaused(false); }
+
+GameObject* Driver::Find(const std::string& nameOrPath) {
+    if (nameOrPath.find('/') != std::string::npos) return FindByPath(nameOrPath);
+    if (GameObject* go = FindByName(nameOrPath, true)) return go;
+    return FindByName(nameOrPath, false);
+}
+
+Check Driver::Active(const std::string& object) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    return {go->activeInHierarchy(), go->activeInHierarchy() ? "active" : "inactive"};
+}
+
+Check Driver::Exists(const std::string& object) const {
+    GameObject* go = Find(object);
+    return {go != nullptr, go ? Str(Quoted(go->Path()), " exists") : Str("no object ", Quoted(object))};
+}
+
+Check Driver::SceneIs(const std::string& name) const {
+    const std::string& active = SceneManager::activeSceneName();
+    return {active == name, Str("the active scene is ", Quoted(active))};
+}
+
+namespace {
+std::string ListClips(const std::vector<std::string>& clips) {
+    if (clips.empty()) return "no clip started";
+    std::string out = "started:";
+    for (const auto& c : clips) out += " " + c;
+    return out;
+}
+}  // namespace
+
+Check Driver::SoundStarted(const std::string& clip, bool consume) {
+    auto since = SoundLog::Since(soundMark_);
+    bool holds = false;
+    for (const auto& c : since) holds = holds || SoundLog::Matches(c, clip);
+    if (consume) soundMark_ = SoundLog::count();
+    return {holds, ListClips(since)};
+}
+
+Check Driver::Silent(bool consume) {
+    auto since = SoundLog::Since(soundMark_);
+    if (consume) soundMark_ = SoundLog::count();
+    return {since.empty(), ListClips(since)};
+}
+
+Check Driver::PrefsReads(const std::string& key, const std::string& value) const {
+    std::string text;
+    char kind = 's';
+    if (!Prefs::ReadAsText(key, text, kind)) return {false, Str(Quoted(key), " is not stored")};
+    bool holds = text == value;
+    if (!holds && kind == 'f') {
+        char* end = nullptr;
+        float wanted = std::strtof(value.c_str(), &end);
+        holds = end && *end == '\0' && end != value.c_str() && std::fabs(wanted - std::stof(text)) < 1e-4f;
+    }
+    return {holds, Str(Quoted(key), " reads ", text)};
+}
+
+Check Driver::Flag(const std::string& name, std::string& wrong) const {
+    bool value = false;
+    if (!GameFlags::Read(name, value)) {
+        wrong = Str("no game flag named ", Quoted(name));
+        return {};
+    }
+    return {value, value ? "set" : "not set"};
+}
+
+Check Driver::FieldReads(const std::string& object, const std::string& typeDotField, const std::string& value,
+                         std::string& wrong) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    Component* c = nullptr;
+    const FieldInfo* f = nullptr;
+    std::string why;
+    if (!FindField(go, typeDotField, c, f, why)) {
+        wrong = why;
+        return {};
+    }
+    bool holds = FieldMatches(c, *f, value, why);
+    return {holds, Str(typeDotField, " reads ", FieldToText(c, *f), why.empty() ? "" : " (" + why + ")")};
+}
+
+Check Driver::AnchoredAt(const std::string& object, float x, float y, float tolerance) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    Transform* t = go->transform();
+    Vec2 at = t->isRect() ? t->anchoredPosition() : t->localPosition().xy();
+    bool holds = std::fabs(at.x - x) <= tolerance && std::fabs(at.y - y) <= tolerance;
+    return {holds, Str(Quoted(object), " is at ", Vec(at))};
+}
+
+bool Driver::Dump(const std::string& object, std::string& out) const {
+    if (!object.empty()) {
+        GameObject* go = Find(object);
+        if (!go) return false;
+        out = DumpObject(go).dump(2);
+        return true;
+    }
+    auto roots = nlohmann::ordered_json::array();
+    World::ForEachRoot([&](GameObject* root) {
+        roots.push_back(DumpObject(root));
+        return true;
+    });
+    nlohmann::ordered_json j;
+    j["scene"] = SceneManager::activeSceneName();
+    j["objects"] = std::move(roots);
+    out = j.dump(2);
+    return true;
+}
+
+void Driver::AddDumpHook(DumpHook hook) { DumpHooks().push_back(std::move(hook)); }
+
+}  // namespace engine

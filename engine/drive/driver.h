@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+struct DriveOptions {
+    std::string assetsDir;               // empty: the build's default assets folder
+    std::vector<std::string> sceneDirs;  // more folders to find scene files in (a test's own scenes)
+    std::string prefsDir;                // empty: the user's data folder
+    bool freshPrefs = false;             // start from no stored settings
+    uint64_t seed = 1;
+    std::string shotsDir = ".";          // where `shot` writes its pictures
+    int width = 1280;
+    int height = 720;
+};
+
+// The answer to a question a play or a test asks of the running game.
+struct Check {
+    bool holds = false;
+    std::string saw;  // what the game showed instead, for a failure message
+};
+
+// The headless game as a player drives it: boots a fresh world, loads scenes, advances the
+// simulated clock on the fixed step and answers questions about what is on the screen.
+// Play scripts and C++ tests both go through it.
+class Driver {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    explicit Driver(const DriveOptions& options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Boots as the game starts: the first scene of the build list.
+    bool Start(std::string& why);
+    bool LoadScene(const std::string& name, std::string& why);
+
+    void StepFrame();
+    // Whole frames, as many as fit in `seconds` (rounded to the nearest frame).
+    void Advance(double seconds);
+    // Steps until `condition` holds; false when `within` seconds pass first.
+    bool AdvanceUntil(const std::function<bool()>& condition, double within);
+    // Unscaled simulated time since boot.
+    double now() const;
+
+    void Pause();
+    void Resume();
+
+    // By path from a root ("Canvas/Stove/Power Button") or by name: the first active
+    // object of that name in hierarchy order, else the first inactive one.
+    static GameObject* Find(const std::string& nameOrPath);
+
+    Check Active(const std::string& object) const;
+    Check Exists(const std::string& object) const;
+    Check SceneIs(const std::string& name) const;
+    // `sound` and `silent` look at the clips started since the previous sound check;
+    // `consume` ends that check (an `until` consumes only when it is over).
+    Check SoundStarted(const std::string& clip, bool consume);
+    Check Silent(bool consume);
+    Check PrefsReads(const std::string& key, const std::string& value) const;
+    // The second member is the reason when the question itself is wrong (unknown flag…).
+    Check Flag(const std::string& name, std::string& wrong) const;
+    Check FieldReads(const std::string& object, const std::string& typeDotField, const std::string& value,
+                     std::string& wrong) const;
+    Check AnchoredAt(const std::string& object, float x, float y, float tolerance) const;
+
+    // The subtree of `object` (the whole scene when empty) as JSON text; false when missing.
+    bool Dump(const std::string& object, std::string& out) const;
+    // Rooms above the core add what they know of an object to a dump (sprite, alpha).
+    using DumpHook = std::function<void(GameObject*, std::vector<std::pair<std::string, std::string>>&)>;
+    static void AddDumpHook(DumpHook hook);
+
+private:
+    size_t soundMark_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+#include "engine/drive/play_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/drive/driver.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kDefaultUntil = 60;
+
+// A question about the game; `not` wraps another.
+struct Condition {
+    std::string kind;
+    std::vector<std::string> args;
+    float x = 0, y = 0, tolerance = 0.5f;
+    std::unique_ptr<Condition> inner;
+};
+
+// Thrown out of a run when the script asks something that cannot be answered.
+struct ScriptWrong {
+    std::string why;
+};
+
+struct Arity {
+    const char* kind;
+    size_t args;
+};
+constexpr Arity kConditions[] = {{"active", 1}, {"inactive", 1}, {"exists", 1}, {"missing", 1},
+                                 {"scene", 1},  {"sound", 1},    {"silent", 0}, {"prefs", 2},
+                                 {"flag", 1},   {"field", 3},    {"sprite", 2}, {"at", 3}};
+
+bool ParseNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool Split(const std::string& text, std::vector<std::string>& words, std::string& why) {
+    size_t i = 0;
+    while (i < text.size()) {
+        char ch = text[i];
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            ++i;
+        } else if (ch == '#') {
+            break;
+        } else if (ch == '"') {
+            size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) {
+                why = "a quote is not closed";
+                return false;
+            }
+            words.push_back(text.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            size_t end = text.find_first_of(" \t\r", i);
+            if (end == std::string::npos) end = text.size();
+            words.push_back(text.substr(i, end - i));
+            i = end;
+        }
+    }
+    return true;
+}
+
+// Reads a condition from words[at, end); false with the reason when it is not one.
+bool ParseCondition(const std::vector<std::string>& words, size_t at, size_t end, Condition& c, std::string& why) {
+    if (at >= end) {
+        why = "a condition is missing";
+        return false;
+    }
+    c.kind = words[at];
+    if (c.kind == "not") {
+        c.inner = std::make_unique<Condition>();
+        return ParseCondition(words, at + 1, end, *c.inner, why);
+    }
+    for (const Arity& a : kConditions) {
+        if (c.kind != a.kind) continue;
+        size_t given = end - at - 1;
+        size_t most = c.kind == "at" ? 4 : a.args;
+        if (given < a.args || given > most) {
+            why = Str("\"", c.kind, "\" takes ", a.args, a.args == most ? "" : " or 4", " word",
+                      a.args == 1 ? "" : "s", ", got ", given);
+            return false;
+        }
+        c.args.assign(words.begin() + static_cast<long>(at) + 1, words.begin() + static_cast<long>(end));
+        if (c.kind == "at") {
+            double x, y, tol = 0.5;
+            if (!ParseNumber(c.args[1], x) || !ParseNumber(c.args[2], y) ||
+                (c.args.size() == 4 && !ParseNumber(c.args[3], tol))) {
+                why = Str("\"at\" needs numbers, got ", c.args[1], " ", c.args[2],
+                          c.args.size() == 4 ? " " + c.args[3] : "");
+                return false;
+            }
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(y);
+            c.tolerance = static_cast<float>(tol);
+        }
+        return true;
+    }
+    why = Str("unknown condition \"", c.kind, "\"");
+    return false;
+}
+
+Check Evaluate(Driver& d, const Condition& c, bool consume) {
+    std::string wrong;
+    Check r;
+    const auto& a = c.args;
+    if (c.kind == "not") {
+        r = Evaluate(d, *c.inner, consume);
+        r.holds = !r.holds;
+    } else if (c.kind == "active") {
+        r = d.Active(a[0]);
+    } else if (c.kind == "inactive") {
+        r = d.Active(a[0]);
+        r.holds = !r.holds && d.Exists(a[0]).holds;
+    } else if (c.kind == "exists") {
+        r = d.Exists(a[0]);
+    } else if (c.kind == "missing") {
+        r = d.Exists(a[0]);
+        r.holds = !r.holds;
+    } else if (c.kind == "scene") {
+        r = d.SceneIs(a[0]);
+    } else if (c.kind == "sound") {
+        r = d.SoundStarted(a[0], consume);
+    } else if (c.kind == "silent") {
+        r = d.Silent(consume);
+    } else if (c.kind == "prefs") {
+        r = d.PrefsReads(a[0], a[1]);
+    } else if (c.kind == "flag") {
+        r = d.Flag(a[0], wrong);
+    } else if (c.kind == "field") {
+        r = d.FieldReads(a[0], a[1], a[2], wrong);
+    } else if (c.kind == "at") {
+        r = d.AnchoredAt(a[0], c.x, c.y, c.tolerance);
+    } else if (c.kind == "sprite") {
+        wrong = "\"sprite\" needs the screen, which this build does not have yet";
+    }
+    if (!wrong.empty()) throw ScriptWrong{wrong};
+    return r;
+}
+
+// Splits "COND within S" into the condition's end and the time limit.
+bool ParseUntil(const std::vector<std::string>& w, size_t& end, double& within, std::string& why) {
+    end = w.size();
+    within = kDefaultUntil;
+    if (w.size() >= 3 && w[w.size() - 2] == "within") {
+        if (!ParseNumber(w.back(), within) || within < 0) {
+            why = Str("\"within\" needs a number of seconds, got ", w.back());
+            return false;
+        }
+        end = w.size() - 2;
+    }
+    return true;
+}
+
+bool CheckLine(const PlayLine& line, std::string& why) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    auto count = [&](size_t least, size_t most) {
+        if (w.size() - 1 >= least && w.size() - 1 <= most) return true;
+        why = Str("\"", cmd, "\" takes ", least == most ? Str(least) : Str(least, " to ", most), " word",
+                  most == 1 ? "" : "s", ", got ", w.size() - 1);
+        return false;
+    };
+    double number = 0;
+    if (cmd == "start" || cmd == "pause" || cmd == "resume" || cmd == "release") return count(0, 0);
+    if (cmd == "scene" || cmd == "tap" || cmd == "shot") return count(1, 1);
+    if (cmd == "dump") return count(0, 1);
+    if (cmd == "log") return true;
+    if (cmd == "wait") {
+        if (!count(1, 1)) return false;
+        if (!ParseNumber(w[1], number) || number < 0) {
+            why = Str("\"wait\" needs a number of seconds, got ", w[1]);
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "press" || cmd == "move") {
+        if (!count(2, 2)) return false;
+        double y = 0;
+        if (!ParseNumber(w[1], number) || !ParseNumber(w[2], y)) {
+            why = Str("\"", cmd, "\" needs two numbers, got ", w[1], " ", w[2]);
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "drag") {
+        if (w.size() != 4 && w.size() != 6) {
+            why = "\"drag\" reads: drag OBJECT to OBJECT [in SECONDS]";
+            return false;
+        }
+        if (w[2] != "to" || (w.size() == 6 && (w[4] != "in" || !ParseNumber(w[5], number)))) {
+            why = "\"drag\" reads: drag OBJECT to OBJECT [in SECONDS]";
+            return false;
+        }
+        return true;
+    }
+    Condition c;
+    if (cmd == "expect") return ParseCondition(w, 1, w.size(), c, why);
+    if (cmd == "until") {
+        size_t end = 0;
+        double within = 0;
+        return ParseUntil(w, end, within, why) && ParseCondition(w, 1, end, c, why);
+    }
+    why = Str("unknown command \"", cmd, "\"");
+    return false;
+}
+
+std::string Stamp(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[%8.3f] ", t);
+    return buf;
+}
+
+}  // namespace
+
+bool PlayScript::Load(const std::string& path, std::string& why) {
+    std::ifstream in(path);
+    if (!in) {
+        why = Str(path, ": cannot be read");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(path, text.str(), why);
+}
+
+bool PlayScript::Parse(const std::string& name, const std::string& text, std::string& why) {
+    name_ = name;
+    lines_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        PlayLine line{number, raw, {}};
+        std::string reason;
+        if (!Split(raw, line.words, reason) || (!line.words.empty() && !CheckLine(line, reason))) {
+            why = Str(name, ":", number, ": ", reason);
+            return false;
+        }
+        if (line.words.empty()) continue;
+        size_t first = raw.find_first_not_of(" \t");
+        line.text = raw.substr(first);
+        size_t last = line.text.find_last_not_of(" \t\r");
+        line.text.erase(last + 1);
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+int PlayScript::Run(Driver& d, std::ostream& out) {
+    int passed = 0, failed = 0;
+    auto where = [&](const PlayLine& l) { return Str(name_, ":", l.number, ": "); };
+    auto finish = [&](int code) {
+        out << passed << " passed, " << failed << " failed\n";
+        out.flush();
+        return code;
+    };
+    for (const PlayLine& line : lines_) {
+        const auto& w = line.words;
+        const std::string& cmd = w[0];
+        out << Stamp(d.now()) << line.text;
+        try {
+            std::string why;
+            if (cmd == "start" || cmd == "scene") {
+                if (!(cmd == "start" ? d.Start(why) : d.LoadScene(w[1], why))) throw ScriptWrong{why};
+                out << "\n";
+            } else if (cmd == "wait") {
+                out << "\n";
+                d.Advance(std::strtod(w[1].c_str(), nullptr));
+            } else if (cmd == "pause" || cmd == "resume") {
+                cmd == "pause" ? d.Pause() : d.Resume();
+                out << "\n";
+            } else if (cmd == "log") {
+                out << "\n";
+            } else if (cmd == "dump") {
+                std::string json;
+                if (!d.Dump(w.size() > 1 ? w[1] : "", json)) throw ScriptWrong{Str("no object \"", w[1], "\"")};
+                out << "\n" << json << "\n";
+            } else if (cmd == "expect" || cmd == "until") {
+                Condition c;
+                size_t end = w.size();
+                double within = 0;
+                if (cmd == "until") ParseUntil(w, end, within, why);
+                ParseCondition(w, 1, end, c, why);
+                Check r;
+                if (cmd == "expect") {
+                    r = Evaluate(d, c, true);
+                } else {
+                    const double began = d.now();
+                    bool held = d.AdvanceUntil([&] { return (r = Evaluate(d, c, false)).holds; }, within);
+                    Evaluate(d, c, true);
+                    if (held) {
+                        char took[32];
+                        std::snprintf(took, sizeof took, "  (after %.3f s)", d.now() - began);
+                        out << took;
+                    } else {
+                        r.saw = Str("not within ", within, " s: ", r.saw);
+                    }
+                }
+                if (r.holds) {
+                    ++passed;
+                    out << "  ok\n";
+                } else {
+                    ++failed;
+                    out << "  FAILED\n" << where(line) << "saw " << r.saw << "\n";
+                }
+            } else {
+                throw ScriptWrong{Str("\"", cmd, "\" needs the screen, which this build does not have yet")};
+            }
+        } catch (const ScriptWrong& wrong) {
+            out << "\n" << where(line) << wrong.why << "\n";
+            return finish(2);
+        }
+        out.flush();
+    }
+    if (int errors = Log::UnexpectedErrorCount(); errors > 0) {
+        out << name_ << ": the game logged " << errors << " error" << (errors == 1 ? "" : "s")
+            << " it did not expect:\n";
+        for (const auto& e : Log::Errors()) out << "  " << e << "\n";
+        return finish(1);
+    }
+    return finish(failed > 0 ? 1 : 0);
+}
+
+}  // namespace engine

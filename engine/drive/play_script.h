@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Driver;
+
+// One line of a play script, split into words ("Water Jug" quoted stays one word).
+struct PlayLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+// Runs a play script against the headless game: every line echoed with the simulated time,
+// `expect` and `until` counted. Exit code: 0 all held, 1 one failed (or the game logged an
+// error it did not expect), 2 the script is wrong.
+class PlayScript {
+public:
+    // False with the reason ("FILE:LINE: …") when a line cannot be read at all.
+    bool Load(const std::string& path, std::string& why);
+    bool Parse(const std::string& name, const std::string& text, std::string& why);
+    int Run(Driver& driver, std::ostream& out);
+
+    const std::vector<PlayLine>& lines() const { return lines_; }
+
+private:
+    std::string name_;
+    std::vector<PlayLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/drive/play_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/audio/sound_log.h"
+#include "engine/core/log.h"
+#include "engine/drive/game_flags.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using engine::PlayScript;
+
+struct BadLine {
+    const char* line;
+    const char* reason;
+};
+
+TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
+    const BadLine cases[] = {
+        {"jump Lid", "unknown command \"jump\""},
+        {"wait soon", "\"wait\" needs a number of seconds, got soon"},
+        {"wait -1", "\"wait\" needs a number of seconds"},
+        {"tap \"Water Jug", "a quote is not closed"},
+        {"expect", "a condition is missing"},
+        {"expect bright Lid", "unknown condition \"bright\""},
+        {"expect prefs Sfx", "\"prefs\" takes 2 words, got 1"},
+        {"expect at Lid 1 x", "\"at\" needs numbers"},
+        {"until active Lid within ever", "\"within\" needs a number of seconds"},
+        {"drag Jug onto Pan", "drag OBJECT to OBJECT [in SECONDS]"},
+        {"press 10", "\"press\" takes 2 words, got 1"},
+        {"start now", "\"start\" takes 0 words, got 1"},
+    };
+    for (const auto& c : cases) {
+        PlayScript script;
+        std::string why;
+        EXPECT_FALSE(script.Parse("t.play", std::string("log ok\n") + c.line + "\n", why)) << c.line;
+        EXPECT_NE(why.find("t.play:2: "), std::string::npos) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.line << " -> " << why;
+    }
+}
+
+TEST(PlayScriptParse, QuotesCommentsAndBlankLines) {
+    PlayScript script;
+    std::string why;
+    ASSERT_TRUE(script.Parse("t.play", "# intro\n\n  tap \"Water Jug\"  # the jug\nexpect not active Lid\n", why))
+        << why;
+    ASSERT_EQ(script.lines().size(), 2u);
+    EXPECT_EQ(script.lines()[0].number, 3);
+    EXPECT_EQ(script.lines()[0].words, (std::vector<std::string>{"tap", "Water Jug"}));
+    EXPECT_EQ(script.lines()[1].words.size(), 4u);
+}
+
+int RunText(const std::string& text, std::string& output) {
+    support::Harness h;
+    PlayScript script;
+    std::string why;
+    if (!script.Parse("t.play", text, why)) {
+        output = why;
+        return -1;
+    }
+    std::ostringstream out;
+    int code = script.Run(h.driver(), out);
+    output = out.str();
+    return code;
+}
+
+struct RunCase {
+    const char* name;
+    const char* script;
+    int code;
+    const char* saw;  // a piece of the output
+};
+
+TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
+    engine::GameFlags::Register("probeFlag", [] { return true; });
+    const RunCase cases[] = {
+        {"all hold", "scene \"Probe Start\"\nexpect exists Keeper\nexpect flag probeFlag\n", 0, "2 passed, 0 failed"},
+        {"a failed expect", "scene \"Probe Start\"\nexpect active Bell\nexpect exists Keeper\n", 1,
+         "t.play:2: saw inactive\n"},
+        {"until runs out", "scene \"Probe Start\"\nuntil active Welcome within 0.5\n", 1, "not within 0.5 s"},
+        {"until holds", "scene \"Probe Start\"\nuntil active Bell within 1\n", 0, "(after 0.500 s)  ok"},
+        {"unknown scene", "scene Nowhere\nexpect exists Keeper\n", 2, "t.play:1: no scene named \"Nowhere\""},
+        {"unknown flag", "scene \"Probe Start\"\nexpect flag nope\n", 2, "no game flag named \"nope\""},
+        {"unknown field", "scene \"Probe Start\"\nexpect field Keeper TimelineProbe.tocks 1\n", 2, "tocks"},
+        {"the screen", "scene \"Probe Start\"\ntap Keeper\n", 2, "\"tap\" needs the screen"},
+        {"not", "scene \"Probe Start\"\nexpect not exists Welcome\n", 0, "1 passed, 0 failed"},
+        {"dump of nothing", "dump Nobody\n", 2, "no object \"Nobody\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunText(c.script, out), c.code) << c.name << "\n" << out;
+        EXPECT_NE(out.find(c.saw), std::string::npos) << c.name << "\n" << out;
+    }
+}
+
+TEST(PlayScriptRun, AnUnexpectedErrorFailsThePlayAnExpectedOneDoesNot) {
+    for (bool expected : {true, false}) {
+        support::Harness h;
+        PlayScript script;
+        std::string why;
+        ASSERT_TRUE(script.Parse("t.play", "scene \"Probe Start\"\n", why));
+        engine::Log::Reset();
+        if (expected) engine::Log::ExpectError("something broke");
+        engine::Log::Error("something broke");
+        std::ostringstream out;
+        EXPECT_EQ(script.Run(h.driver(), out), expected ? 0 : 1) << out.str();
+        if (!expected) EXPECT_NE(out.str().find("something broke"), std::string::npos) << out.str();
+        engine::Log::Reset();
+    }
+}
+
+TEST(DriverSounds, EachCheckSeesWhatStartedSinceThePreviousOne) {
+    support::Harness h;
+    engine::Driver& d = h.driver();
+    EXPECT_TRUE(d.Silent(true).holds);
+    engine::SoundLog::Record("sounds/kitchen/ding");
+    engine::SoundLog::Record("sounds/pop");
+    EXPECT_FALSE(d.SoundStarted("ing", false).holds) << "a clip is matched by its whole name";
+    EXPECT_TRUE(d.SoundStarted("ding", false).holds) << "an unfinished check leaves the clips for the next";
+    EXPECT_TRUE(d.SoundStarted("kitchen/ding", true).holds);
+    EXPECT_FALSE(d.SoundStarted("pop", true).holds) << "the previous check took it";
+    EXPECT_TRUE(d.Silent(true).holds);
+}
+
+}  // namespace
