@@ -13,12 +13,29 @@
 namespace engine {
 
 class Component;
+class EventBase;
 class GameObject;
 class Object;
+class RefBase;
 
 // What a registered field holds; scene files, cloning and plays read and write fields
 // through these descriptions.
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, Ref, Sprite, Clip, Template, Event, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    Ref,
+    Sprite,
+    Clip,
+    Template,
+    Event,
+    List
+};
 
 struct EnumInfo {
     std::string typeName;
@@ -47,6 +64,10 @@ struct FieldType {
     ListOps list;                        // List
     Value::Kind eventArg = Value::Kind::None;
     std::string eventArgType;  // for a component or object argument
+    // Copies one value; an event copies only its scene-bound calls, never run-time listeners.
+    void (*assign)(void* dst, const void* src) = nullptr;
+    RefBase* (*asRef)(void* field) = nullptr;      // Ref
+    EventBase* (*asEvent)(void* field) = nullptr;  // Event
 };
 
 struct FieldInfo {
@@ -66,7 +87,7 @@ struct MethodInfo {
 };
 
 class TypeDescriptor {
-public:
+  public:
     std::string name;
     const TypeDescriptor* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types

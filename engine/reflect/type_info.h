@@ -22,13 +22,13 @@ namespace engine {
 template <typename E>
 struct EnumNames;
 
-#define ENGINE_ENUM_NAMES(E, ...)                                                 \
-    template <>                                                                   \
-    struct engine::EnumNames<E> {                                                 \
-        static const ::engine::EnumInfo& Info() {                                 \
+#define ENGINE_ENUM_NAMES(E, ...)                                                             \
+    template <>                                                                               \
+    struct engine::EnumNames<E> {                                                             \
+        static const ::engine::EnumInfo& Info() {                                             \
             static const ::engine::EnumInfo info = ::engine::MakeEnumInfo(#E, {__VA_ARGS__}); \
-            return info;                                                          \
-        }                                                                         \
+            return info;                                                                      \
+        }                                                                                     \
     };
 
 EnumInfo MakeEnumInfo(const char* typeName, std::initializer_list<const char*> names);
@@ -52,11 +52,19 @@ struct IsEvent : std::false_type {};
 template <typename... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 
+// Set while a type describes itself, so that a field or an operation naming its own type
+// (a Ref<T> inside T) does not ask for the descriptor being built.
+template <typename T>
+struct Building {
+    static inline const char* name = nullptr;
+};
+
 template <typename U>
 std::string TypeNameOf() {
     if constexpr (std::is_same_v<U, GameObject>) {
         return "GameObject";
     } else if constexpr (requires { U::StaticType(); }) {
+        if (Building<U>::name) return Building<U>::name;
         return U::StaticType().name;
     } else {
         return "Component";
@@ -100,7 +108,8 @@ bool Arg<P>::Accepts(const Value& v, std::string& why) {
         ok = v.kind() == Value::Kind::Bool;
     } else if constexpr (kind == Value::Kind::Int) {
         ok = v.kind() == Value::Kind::Int ||
-             (v.kind() == Value::Kind::Float && v.AsFloat() == static_cast<float>(static_cast<int>(v.AsFloat())));
+             (v.kind() == Value::Kind::Float &&
+              v.AsFloat() == static_cast<float>(static_cast<int>(v.AsFloat())));
     } else if constexpr (kind == Value::Kind::Float) {
         ok = v.kind() == Value::Kind::Float || v.kind() == Value::Kind::Int;
     } else if constexpr (kind == Value::Kind::String) {
@@ -212,8 +221,28 @@ FieldType MakeFieldType() {
 }
 
 template <typename V>
+void AssignValue(void* dst, const void* src) {
+    if constexpr (IsEvent<V>::value) {
+        static_cast<V*>(dst)->persistentCalls() = static_cast<const V*>(src)->persistentCalls();
+    } else if constexpr (IsVector<V>::value) {
+        auto& d = *static_cast<V*>(dst);
+        const auto& s = *static_cast<const V*>(src);
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) AssignValue<typename IsVector<V>::Element>(&d[i], &s[i]);
+    } else {
+        *static_cast<V*>(dst) = *static_cast<const V*>(src);
+    }
+}
+
+template <typename V>
 const FieldType& FieldTypeOf() {
-    static const FieldType type = MakeFieldType<V>();
+    static const FieldType type = [] {
+        FieldType t = MakeFieldType<V>();
+        t.assign = &AssignValue<V>;
+        if constexpr (IsRef<V>::value) t.asRef = [](void* f) -> RefBase* { return static_cast<V*>(f); };
+        if constexpr (IsEvent<V>::value) t.asEvent = [](void* f) -> EventBase* { return static_cast<V*>(f); };
+        return t;
+    }();
     return type;
 }
 
@@ -222,7 +251,7 @@ const FieldType& FieldTypeOf() {
 // Registers a component type's fields and the operations reachable by name.
 template <typename T>
 class TypeInfo {
-public:
+  public:
     explicit TypeInfo(TypeDescriptor& d) : d_(d) {}
 
     // Inherit the registered fields and operations of a registered base type.
@@ -234,8 +263,9 @@ public:
 
     template <typename V>
     TypeInfo& Field(const char* name, V T::*member) {
-        d_.fields.push_back(FieldInfo{name, &detail::FieldTypeOf<V>(),
-                                      [member](Component* c) -> void* { return &(static_cast<T*>(c)->*member); }});
+        d_.fields.push_back(FieldInfo{name, &detail::FieldTypeOf<V>(), [member](Component* c) -> void* {
+                                          return &(static_cast<T*>(c)->*member);
+                                      }});
         return *this;
     }
 
@@ -264,7 +294,9 @@ public:
             m.argType = detail::Arg<P>::Name();
             m.accepts = &detail::Arg<P>::Accepts;
             if constexpr (std::is_void_v<R>) {
-                m.call = [fn](Object* self, const Value& v) { (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v)); };
+                m.call = [fn](Object* self, const Value& v) {
+                    (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v));
+                };
             } else {
                 m.call = [fn](Object* self, const Value& v) {
                     Finish(static_cast<T*>(self), (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v)));
@@ -280,7 +312,7 @@ public:
         return Method(name, fn);
     }
 
-private:
+  private:
     template <typename R>
     static void Finish(T* self, R&& result) {
         if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) {
@@ -302,8 +334,10 @@ const TypeDescriptor& BuildType(const char* name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         d.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
+    detail::Building<T>::name = name;
     TypeInfo<T> info(d);
     T::Describe(info);
+    detail::Building<T>::name = nullptr;
     return d;
 }
 
@@ -311,12 +345,12 @@ const TypeDescriptor& BuildType(const char* name) {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
 // Defines T::StaticType and registers T by its class name, for scene files.
-#define ENGINE_REGISTER(T)                                                        \
-    const ::engine::TypeDescriptor& T::StaticType() {                             \
-        static const ::engine::TypeDescriptor& d = ::engine::BuildType<T>(#T);    \
-        return d;                                                                 \
-    }                                                                             \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =     \
+#define ENGINE_REGISTER(T)                                                     \
+    const ::engine::TypeDescriptor& T::StaticType() {                          \
+        static const ::engine::TypeDescriptor& d = ::engine::BuildType<T>(#T); \
+        return d;                                                              \
+    }                                                                          \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =  \
         (::engine::TypeDescriptor::Register(T::StaticType()), true);
 
 }  // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/scene/scene_manager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
+
+namespace engine {
+
+namespace {
+
+struct ManagerState {
+    bool configured = false;
+    std::string scenesDir;
+    std::vector<std::string> extraDirs;
+    std::vector<std::string> build;
+    std::optional<std::string> pending;
+    bool scheduled = false;
+    int nextListener = 1;
+    std::map<int, SceneManager::LoadedListener> listeners;
+    bool hooked = false;
+};
+
+ManagerState& M() {
+    static ManagerState s;
+    if (!s.hooked) {
+        s.hooked = true;
+        World::AddResetHook([] {
+            ManagerState& m = M();
+            m.pending.reset();
+            m.scheduled = false;
+            m.listeners.clear();
+        });
+    }
+    return s;
+}
+
+std::string SceneFile(const std::string& name) {
+    ManagerState& m = M();
+    if (name.empty() || !m.configured) return "";
+    std::vector<std::string> dirs{m.scenesDir};
+    dirs.insert(dirs.end(), m.extraDirs.begin(), m.extraDirs.end());
+    for (const auto& dir : dirs) {
+        std::string path = dir + "/" + name + ".json";
+        if (std::filesystem::is_regular_file(path)) return path;
+    }
+    return "";
+}
+
+void ReadBuildList() {
+    ManagerState& m = M();
+    m.build.clear();
+    const std::string path = m.scenesDir + "/build.json";
+    std::ifstream in(path);
+    if (!in) return;  // no build list: only scenes by name
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(Str("build.json: ", e.what()));
+        return;
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        Log::Error("build.json: expects { \"scenes\": [\"Name\", ...] }");
+        return;
+    }
+    for (const auto& s : doc["scenes"]) {
+        if (!s.is_string()) {
+            Log::Error(Str("build.json: scenes: expects scene names, got ", s.dump()));
+            continue;
+        }
+        const std::string name = s.get<std::string>();
+        if (SceneFile(name).empty()) Log::Error(Str("build.json: \"", name, "\": no such scene file"));
+        m.build.push_back(name);
+    }
+}
+
+void RequestLoad(const std::string& name) {
+    ManagerState& m = M();
+    m.pending = name;
+    if (m.scheduled) return;
+    m.scheduled = true;
+    World::AtEndOfFrame([] {
+        ManagerState& s = M();
+        s.scheduled = false;
+        if (!s.pending) return;
+        std::string next = *s.pending;
+        s.pending.reset();
+        SceneManager::LoadSceneNow(next);
+    });
+}
+
+bool KnownScene(const std::string& name) {
+    if (!M().configured) {
+        Log::Error(Str("scene \"", name, "\": the scene manager has no assets folder yet"));
+        return false;
+    }
+    if (SceneFile(name).empty()) {
+        Log::Error(Str("scene \"", name, "\": no such scene"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SceneManager::Configure(const std::string& assetsDir, std::vector<std::string> extraSceneDirs) {
+    ManagerState& m = M();
+    m.configured = true;
+    m.scenesDir = assetsDir + "/scenes";
+    m.extraDirs = std::move(extraSceneDirs);
+    SceneLoader::SetTemplateFolder(assetsDir + "/resources");
+    SceneLoader::ClearCache();
+    ReadBuildList();
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    if (KnownScene(name)) RequestLoad(name);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::Error(Str("scene build index ", buildIndex, ": out of range (the build list has ",
+                       sceneCountInBuildSettings(), " scenes)"));
+        return;
+    }
+    LoadScene(M().build[buildIndex]);
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+    if (!KnownScene(name)) return false;
+    const int index = BuildIndexOf(name);
+    auto staging = World::NewStagingScene(name, index);
+    bool ok;
+    {
+        World::BuildInto into(staging.get());
+        ok = SceneLoader::BuildScene(SceneFile(name), name + ".json");
+    }
+    if (!ok) {
+        World::DiscardStaging(std::move(staging));
+        return false;
+    }
+    World::ShowScene(std::move(staging));
+    auto listeners = M().listeners;  // a listener may add or remove listeners
+    for (auto& [id, listener] : listeners) listener(name, index);
+    return true;
+}
+
+const std::string& SceneManager::activeSceneName() {
+    return World::activeScene()->name();
+}
+int SceneManager::activeSceneBuildIndex() {
+    return World::activeScene()->buildIndex();
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(M().build.size());
+}
+const std::vector<std::string>& SceneManager::buildList() {
+    return M().build;
+}
+
+std::string SceneManager::SceneNameAt(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::Error(Str("scene build index ", buildIndex, ": out of range (the build list has ",
+                       sceneCountInBuildSettings(), " scenes)"));
+        return "";
+    }
+    return M().build[buildIndex];
+}
+
+int SceneManager::BuildIndexOf(const std::string& name) {
+    const auto& b = M().build;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::SceneExists(const std::string& name) {
+    return !SceneFile(name).empty();
+}
+
+int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
+    ManagerState& m = M();
+    int id = m.nextListener++;
+    m.listeners[id] = std::move(listener);
+    return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) {
+    M().listeners.erase(id);
+}
+
+}  // namespace engine
