@@ -12,7 +12,8 @@ class GameObject;
 // not loaded (one being built from a file) are never active.
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    // Out of line, so that this header does without the whole of GameObject.
+    Scene(std::string name, int buildIndex);
     ~Scene();
 
     const std::string& name() const { return name_; }

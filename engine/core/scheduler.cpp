@@ -63,7 +63,8 @@ void Scheduler::Tick() {
             Call& c = calls_[index];
             Object* owner = c.owner.Raw();
             if (c.cancelled || c.due > now) break;
-            if (!owner) {
+            // Destroyed, or on its way out this frame: its calls end now.
+            if (!owner || owner->IsDestroying()) {
                 c.cancelled = true;
                 break;
             }
@@ -89,7 +90,7 @@ void Scheduler::TickRoutines(bool endOfFrame) {
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         if (routines_[i].stopped) continue;
-        if (!routines_[i].owner.Raw()) {
+        if (Object* owner = routines_[i].owner.Raw(); !owner || owner->IsDestroying()) {
             routines_[i].stopped = true;
             continue;
         }

@@ -29,6 +29,8 @@ public:
     void Clear();
 
     size_t callCount() const { return calls_.size(); }
+    // The id the next routine will get; ids only grow.
+    long nextRoutineId() const { return nextRoutine_; }
     size_t routineCount() const { return routines_.size(); }
 
 private:

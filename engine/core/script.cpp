@@ -8,14 +8,14 @@
 namespace engine {
 
 namespace {
-const MethodInfo* CallableByName(const Script& s, const std::string& method, const char* what) {
+const MethodInfo* CallableByName(const Script& s, const std::string& method, const char* verb, const char* done) {
     const MethodInfo* m = s.Type().FindMethod(method);
     if (!m) {
-        Log::Error(Str(s.Type().name, " on \"", s.name(), "\": no operation named \"", method, "\" to ", what));
+        Log::Error(Str(s.Type().name, " on \"", s.name(), "\": no operation named \"", method, "\" to ", verb));
         return nullptr;
     }
     if (m->arg != Value::Kind::None) {
-        Log::Error(Str(s.Type().name, ".", method, ": takes an argument and cannot be ", what, "d"));
+        Log::Error(Str(s.Type().name, ".", method, ": takes an argument and cannot be ", done));
         return nullptr;
     }
     return m;
@@ -23,7 +23,7 @@ const MethodInfo* CallableByName(const Script& s, const std::string& method, con
 }  // namespace
 
 void Script::Invoke(const std::string& method, float delay) {
-    if (const MethodInfo* m = CallableByName(*this, method, "invoke"))
+    if (const MethodInfo* m = CallableByName(*this, method, "invoke", "invoked"))
         World::scheduler().AddCall(this, m, Time::timeExact() + delay, 0, false);
 }
 
@@ -32,7 +32,7 @@ void Script::InvokeRepeating(const std::string& method, float delay, float perio
         Log::Error(Str(Type().name, ".", method, ": a repeating call needs a period above 0, got ", period));
         return;
     }
-    if (const MethodInfo* m = CallableByName(*this, method, "invoke"))
+    if (const MethodInfo* m = CallableByName(*this, method, "invoke", "invoked"))
         World::scheduler().AddCall(this, m, Time::timeExact() + delay, period, true);
 }
 
@@ -53,10 +53,12 @@ Coroutine Script::StartCoroutine(Routine routine) {
 }
 
 Coroutine Script::StartCoroutine(const std::string& method) {
-    const MethodInfo* m = CallableByName(*this, method, "start");
+    const MethodInfo* m = CallableByName(*this, method, "start", "started");
     if (!m) return {};
+    // The operation starts its routine itself; the first one it starts is the one to hand back.
+    const long first = World::scheduler().nextRoutineId();
     m->call(this, Value());
-    return {};
+    return World::scheduler().nextRoutineId() > first ? Coroutine{first} : Coroutine{};
 }
 
 void Script::StopCoroutine(Coroutine c) { World::scheduler().StopRoutine(this, c.id); }
