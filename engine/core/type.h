@@ -20,22 +20,7 @@ class RefBase;
 
 // What a registered field holds; scene files, cloning and plays read and write fields
 // through these descriptions.
-enum class FieldKind {
-    Bool,
-    Int,
-    Float,
-    String,
-    Vec2,
-    Vec3,
-    Color,
-    Enum,
-    Ref,
-    Sprite,
-    Clip,
-    Template,
-    Event,
-    List
-};
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, Ref, Sprite, Clip, Template, Event, List };
 
 struct EnumInfo {
     std::string typeName;
@@ -87,7 +72,7 @@ struct MethodInfo {
 };
 
 class TypeDescriptor {
-  public:
+public:
     std::string name;
     const TypeDescriptor* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types

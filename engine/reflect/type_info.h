@@ -22,13 +22,13 @@ namespace engine {
 template <typename E>
 struct EnumNames;
 
-#define ENGINE_ENUM_NAMES(E, ...)                                                             \
-    template <>                                                                               \
-    struct engine::EnumNames<E> {                                                             \
-        static const ::engine::EnumInfo& Info() {                                             \
+#define ENGINE_ENUM_NAMES(E, ...)                                                 \
+    template <>                                                                   \
+    struct engine::EnumNames<E> {                                                 \
+        static const ::engine::EnumInfo& Info() {                                 \
             static const ::engine::EnumInfo info = ::engine::MakeEnumInfo(#E, {__VA_ARGS__}); \
-            return info;                                                                      \
-        }                                                                                     \
+            return info;                                                          \
+        }                                                                         \
     };
 
 EnumInfo MakeEnumInfo(const char* typeName, std::initializer_list<const char*> names);
@@ -108,8 +108,7 @@ bool Arg<P>::Accepts(const Value& v, std::string& why) {
         ok = v.kind() == Value::Kind::Bool;
     } else if constexpr (kind == Value::Kind::Int) {
         ok = v.kind() == Value::Kind::Int ||
-             (v.kind() == Value::Kind::Float &&
-              v.AsFloat() == static_cast<float>(static_cast<int>(v.AsFloat())));
+             (v.kind() == Value::Kind::Float && v.AsFloat() == static_cast<float>(static_cast<int>(v.AsFloat())));
     } else if constexpr (kind == Value::Kind::Float) {
         ok = v.kind() == Value::Kind::Float || v.kind() == Value::Kind::Int;
     } else if constexpr (kind == Value::Kind::String) {
@@ -251,7 +250,7 @@ const FieldType& FieldTypeOf() {
 // Registers a component type's fields and the operations reachable by name.
 template <typename T>
 class TypeInfo {
-  public:
+public:
     explicit TypeInfo(TypeDescriptor& d) : d_(d) {}
 
     // Inherit the registered fields and operations of a registered base type.
@@ -263,9 +262,8 @@ class TypeInfo {
 
     template <typename V>
     TypeInfo& Field(const char* name, V T::*member) {
-        d_.fields.push_back(FieldInfo{name, &detail::FieldTypeOf<V>(), [member](Component* c) -> void* {
-                                          return &(static_cast<T*>(c)->*member);
-                                      }});
+        d_.fields.push_back(FieldInfo{name, &detail::FieldTypeOf<V>(),
+                                      [member](Component* c) -> void* { return &(static_cast<T*>(c)->*member); }});
         return *this;
     }
 
@@ -294,9 +292,7 @@ class TypeInfo {
             m.argType = detail::Arg<P>::Name();
             m.accepts = &detail::Arg<P>::Accepts;
             if constexpr (std::is_void_v<R>) {
-                m.call = [fn](Object* self, const Value& v) {
-                    (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v));
-                };
+                m.call = [fn](Object* self, const Value& v) { (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v)); };
             } else {
                 m.call = [fn](Object* self, const Value& v) {
                     Finish(static_cast<T*>(self), (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v)));
@@ -312,7 +308,7 @@ class TypeInfo {
         return Method(name, fn);
     }
 
-  private:
+private:
     template <typename R>
     static void Finish(T* self, R&& result) {
         if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) {
@@ -345,12 +341,12 @@ const TypeDescriptor& BuildType(const char* name) {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
 // Defines T::StaticType and registers T by its class name, for scene files.
-#define ENGINE_REGISTER(T)                                                     \
-    const ::engine::TypeDescriptor& T::StaticType() {                          \
-        static const ::engine::TypeDescriptor& d = ::engine::BuildType<T>(#T); \
-        return d;                                                              \
-    }                                                                          \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =  \
+#define ENGINE_REGISTER(T)                                                        \
+    const ::engine::TypeDescriptor& T::StaticType() {                             \
+        static const ::engine::TypeDescriptor& d = ::engine::BuildType<T>(#T);    \
+        return d;                                                                 \
+    }                                                                             \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =     \
         (::engine::TypeDescriptor::Register(T::StaticType()), true);
 
 }  // namespace engine

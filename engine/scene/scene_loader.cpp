@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -20,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/scene/json_file.h"
 
 namespace engine {
 
@@ -47,39 +45,11 @@ std::string TemplateFile(const std::string& templatePath) {
     return L().templateFolder + "/" + templatePath + ".json";
 }
 
-// nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ...";
-// we keep what follows the column.
-std::string ParseMessage(const std::string& what) {
-    auto col = what.find("column ");
-    if (col != std::string::npos) {
-        auto colon = what.find(": ", col);
-        if (colon != std::string::npos) return what.substr(colon + 2);
-    }
-    auto bracket = what.find("] ");
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
-
 std::shared_ptr<const ParsedFile> ReadFile(const std::string& path, const std::string& label) {
     auto& cache = L().cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto parsed = std::make_shared<ParsedFile>();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        parsed->error = Str(label, ": cannot be read");
-    } else {
-        std::stringstream buf;
-        buf << in.rdbuf();
-        const std::string text = buf.str();
-        try {
-            parsed->doc = json::parse(text, nullptr, true, true);
-            parsed->ok = true;
-        } catch (const json::parse_error& e) {
-            size_t end = std::min<size_t>(e.byte, text.size());
-            size_t line =
-                1 + std::count(text.begin(), text.begin() + static_cast<long>(end ? end - 1 : 0), '\n');
-            parsed->error = Str(label, ": line ", line, ": ", ParseMessage(e.what()));
-        }
-    }
+    parsed->ok = JsonFile::Read(path, label, parsed->doc, parsed->error);
     cache[path] = parsed;
     return parsed;
 }
@@ -163,7 +133,7 @@ Pending MakePending(const Context& ctx, const std::string& where, const Slot& sl
 }
 
 class Builder {
-  public:
+public:
     explicit Builder(Scene* scene) : scene_(scene) {}
 
     bool ok() const { return errors_ == 0; }
@@ -203,7 +173,7 @@ class Builder {
         return root;
     }
 
-  private:
+private:
     GameObject* BuildNode(const json& j, Transform* parent, const Context& ctx,
                           const std::string& parentWhere, size_t index, bool templateRoot) {
         if (!j.is_object()) {

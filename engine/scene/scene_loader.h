@@ -11,7 +11,7 @@ class GameObject;
 // field. New roots go where GameObject::Create puts them, so callers build into a
 // staging scene (World::BuildInto) and throw it away when a build fails.
 class SceneLoader {
-  public:
+public:
     // Where templates live: "Prefabs/Frame" is <folder>/Prefabs/Frame.json.
     static void SetTemplateFolder(const std::string& folder);
     static const std::string& templateFolder();

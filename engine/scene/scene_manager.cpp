@@ -1,15 +1,14 @@
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/scene/json_file.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {
@@ -58,13 +57,11 @@ void ReadBuildList() {
     ManagerState& m = M();
     m.build.clear();
     const std::string path = m.scenesDir + "/build.json";
-    std::ifstream in(path);
-    if (!in) return;  // no build list: only scenes by name
+    if (!std::filesystem::exists(path)) return;  // no build list: scenes load by name only
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(Str("build.json: ", e.what()));
+    std::string error;
+    if (!JsonFile::Read(path, "build.json", doc, error)) {
+        Log::Error(error);
         return;
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {

@@ -10,7 +10,7 @@ namespace engine {
 // <assets>/scenes (or an extra folder); the build list is <assets>/scenes/build.json.
 // A scene with any error does not load: the current one stays.
 class SceneManager {
-  public:
+public:
     using LoadedListener = std::function<void(const std::string& name, int buildIndex)>;
 
     // Templates come from <assets>/resources. Clears the file caches and rereads the build list.

@@ -10,7 +10,7 @@ using namespace scene_test;
 namespace {
 
 class SceneLoaderTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         SceneProbe::Events().clear();
@@ -61,8 +61,8 @@ TEST_F(SceneLoaderTest, GoodSceneSetsRectsTransformsAndFlags) {
     EXPECT_FLOAT_EQ(stove->localEulerAngles().z, 90);
     EXPECT_EQ(stove->localScale(), Vec3(2, 2, 1));
     // A rect without a position sits on its anchor.
-    EXPECT_EQ(At("Canvas/Stove/Power Button")->transform()->isRect(), false);
     EXPECT_EQ(At("Canvas")->transform()->anchoredPosition(), Vec2(0, 0));
+    EXPECT_FALSE(At("Canvas/Stove/Power Button")->transform()->isRect());
 
     GameObject* world = At("World");
     ASSERT_TRUE(world);
@@ -95,6 +95,7 @@ TEST_F(SceneLoaderTest, EventsCallTheirTargets) {
     canvas->clicked.Invoke();
     EXPECT_EQ(button->hits, 1);
     EXPECT_FALSE(At("Canvas/Stove")->activeSelf());  // GameObject.SetActive with its bound false
+    EXPECT_EQ(button->pointed, canvas);               // an object argument given by path
 }
 
 TEST_F(SceneLoaderTest, TemplatesPlaceWithOverridesAndTheirOwnRefs) {
@@ -121,6 +122,7 @@ TEST_F(SceneLoaderTest, TemplatesPlaceWithOverridesAndTheirOwnRefs) {
     EXPECT_EQ(badge->count, 42);
     EXPECT_EQ(badge->peer.get(), music);
     EXPECT_EQ(badge->spot.get(), badge->transform());
+    EXPECT_EQ(badge->other.get(), nullptr) << "the scene cleared the template's ref";
 }
 
 struct BadFile {

@@ -24,6 +24,7 @@ void SceneProbe::Describe(engine::TypeInfo<SceneProbe>& t) {
     t.Field("numbers", &SceneProbe::numbers);
     t.Method("Hit", &SceneProbe::Hit);
     t.Method("Add", &SceneProbe::Add);
+    t.Method("Point", &SceneProbe::Point);  // names its own type while it is being described
 }
 ENGINE_REGISTER(SceneProbe)
 

@@ -13,7 +13,7 @@ enum class Mood { Calm, Happy, Angry };
 class SceneProbe : public engine::Script {
     ENGINE_COMPONENT(SceneProbe)
 
-  public:
+public:
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -38,12 +38,14 @@ class SceneProbe : public engine::Script {
     SceneProbe* peerAtAwake = nullptr;
     int hits = 0;
     int added = 0;
+    SceneProbe* pointed = nullptr;
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
     void Hit() { ++hits; }
     void Add(int n) { added += n; }
+    void Point(SceneProbe* p) { pointed = p; }
 
     // "awake Canvas/Stove", "update Hall", "destroy Hall", in the order they happened.
     static std::vector<std::string>& Events();
@@ -53,7 +55,7 @@ class SceneProbe : public engine::Script {
 class SceneSealed : public engine::Component {
     ENGINE_COMPONENT(SceneSealed)
 
-  public:
+public:
     explicit SceneSealed(int) {}
 };
 
