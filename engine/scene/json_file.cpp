@@ -24,7 +24,8 @@ std::string ParseMessage(const std::string& what) {
 
 }  // namespace
 
-bool JsonFile::Read(const std::string& path, const std::string& label, nlohmann::json& out, std::string& error) {
+bool JsonFile::Read(const std::string& path, const std::string& label, nlohmann::json& out,
+                    std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = Str(label, ": cannot be read");

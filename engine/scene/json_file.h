@@ -9,7 +9,8 @@ namespace engine {
 // Reads a JSON file with comments allowed; a syntax error reads "LABEL: line N: what".
 class JsonFile {
 public:
-    static bool Read(const std::string& path, const std::string& label, nlohmann::json& out, std::string& error);
+    static bool Read(const std::string& path, const std::string& label, nlohmann::json& out,
+                     std::string& error);
 };
 
 }  // namespace engine

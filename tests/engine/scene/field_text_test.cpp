@@ -38,14 +38,12 @@ protected:
 
 TEST_F(FieldTextTest, FieldsReadAsText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"flag", "true"},         {"count", "3"},
-        {"speed", "0.5"},         {"label", "two words"},
-        {"offset", "(1.25, -2)"}, {"axis", "(0, 1e+06, 0)"},
-        {"tint", "#FF000080"},    {"mood", "Happy"},
-        {"other", "Canvas/Stove"}, {"spot", "Canvas"},
-        {"peer", "null"},         {"sprite", "ui/music_off"},
-        {"clip", "null"},         {"numbers", "[1, 2]"},
-        {"friends", "[Canvas/Stove, null]"}, {"clicked", "[]"},
+        {"flag", "true"},       {"count", "3"},           {"speed", "0.5"},
+        {"label", "two words"}, {"offset", "(1.25, -2)"}, {"axis", "(0, 1e+06, 0)"},
+        {"tint", "#FF000080"},  {"mood", "Happy"},        {"other", "Canvas/Stove"},
+        {"spot", "Canvas"},     {"peer", "null"},         {"sprite", "ui/music_off"},
+        {"clip", "null"},       {"numbers", "[1, 2]"},    {"friends", "[Canvas/Stove, null]"},
+        {"clicked", "[]"},
     };
     for (const auto& [field, text] : cases) EXPECT_EQ(FieldToText(probe, Field(field)), text) << field;
 }
@@ -92,11 +90,7 @@ TEST_F(FieldTextTest, TextMatchesTheField) {
 
 TEST_F(FieldTextTest, UnreadableTextSaysWhy) {
     const std::pair<const char*, const char*> cases[] = {
-        {"flag", "yes"},
-        {"count", "abc"},
-        {"offset", "(1, 2, 3)"},
-        {"tint", "red"},
-        {"mood", "Sad"},
+        {"flag", "yes"}, {"count", "abc"}, {"offset", "(1, 2, 3)"}, {"tint", "red"}, {"mood", "Sad"},
     };
     for (const auto& [field, text] : cases) {
         std::string why;

@@ -42,8 +42,8 @@ protected:
         a->mood = Mood::Angry;
         a->sprite = Sprite("kitchen/pot");
         a->numbers = {4, 5};
-        a->peer = b;                 // inside: remapped
-        a->other = stove;            // outside: kept
+        a->peer = b;       // inside: remapped
+        a->other = stove;  // outside: kept
         a->spot = steam->transform();
         a->friends = {b, outside};
         a->clicked.persistentCalls().push_back(Call(b, "Hit"));
@@ -167,9 +167,10 @@ TEST_F(InstantiateTest, ComponentsThatCannotBeCreatedStopTheCopy) {
     const size_t roots = World::activeScene()->rootCount();
     Log::ExpectError("SceneSealed");
     EXPECT_EQ(Instantiate(pot), nullptr);
-    EXPECT_EQ(Log::Errors(), (std::vector<std::string>{
-                                 "Instantiate \"Stove/Pot/Lid\": SceneSealed cannot be copied (it has no way to "
-                                 "be created)"}));
+    EXPECT_EQ(Log::Errors(),
+              (std::vector<std::string>{
+                  "Instantiate \"Stove/Pot/Lid\": SceneSealed cannot be copied (it has no way to "
+                  "be created)"}));
     EXPECT_EQ(World::activeScene()->rootCount(), roots);
     EXPECT_TRUE(SceneProbe::Events().empty()) << "nothing of the failed copy woke";
 }
@@ -204,8 +205,9 @@ TEST_F(InstantiateTest, BadTemplatesAreErrors) {
     Log::ExpectError("Prefabs/");
     EXPECT_EQ(Instantiate(Template("Prefabs/Nope")), nullptr);
     EXPECT_EQ(Instantiate(Template("Prefabs/Broken")), nullptr);
-    EXPECT_EQ(Log::Errors(), (std::vector<std::string>{"Prefabs/Nope.json: no such template",
-                                                      "Prefabs/Broken.json: Broken: SceneProbe.nope: no such field"}));
+    EXPECT_EQ(Log::Errors(),
+              (std::vector<std::string>{"Prefabs/Nope.json: no such template",
+                                        "Prefabs/Broken.json: Broken: SceneProbe.nope: no such field"}));
     EXPECT_EQ(World::activeScene()->rootCount(), roots);
 }
 

@@ -95,7 +95,7 @@ TEST_F(SceneLoaderTest, EventsCallTheirTargets) {
     canvas->clicked.Invoke();
     EXPECT_EQ(button->hits, 1);
     EXPECT_FALSE(At("Canvas/Stove")->activeSelf());  // GameObject.SetActive with its bound false
-    EXPECT_EQ(button->pointed, canvas);               // an object argument given by path
+    EXPECT_EQ(button->pointed, canvas);              // an object argument given by path
 }
 
 TEST_F(SceneLoaderTest, TemplatesPlaceWithOverridesAndTheirOwnRefs) {

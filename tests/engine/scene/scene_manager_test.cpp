@@ -73,12 +73,12 @@ TEST_F(SceneManagerTest, UnknownScenesAreErrorsAndChangeNothing) {
     EXPECT_EQ(SceneManager::SceneNameAt(7), "");
     World::Step(kFrame);
     EXPECT_EQ(SceneManager::activeSceneName(), "First");
-    EXPECT_EQ(Log::Errors(), (std::vector<std::string>{
-                                 "scene \"Nope\": no such scene",
-                                 "scene build index 2: out of range (the build list has 2 scenes)",
-                                 "scene build index -1: out of range (the build list has 2 scenes)",
-                                 "scene \"Nope\": no such scene",
-                                 "scene build index 7: out of range (the build list has 2 scenes)"}));
+    EXPECT_EQ(Log::Errors(),
+              (std::vector<std::string>{"scene \"Nope\": no such scene",
+                                        "scene build index 2: out of range (the build list has 2 scenes)",
+                                        "scene build index -1: out of range (the build list has 2 scenes)",
+                                        "scene \"Nope\": no such scene",
+                                        "scene build index 7: out of range (the build list has 2 scenes)"}));
 }
 
 TEST_F(SceneManagerTest, ABrokenSceneLoadedLaterKeepsTheCurrentOne) {
@@ -110,14 +110,16 @@ TEST_F(SceneManagerTest, SurvivorsKeepTheirComponentsAcrossLoads) {
     EXPECT_TRUE(probe->isActiveAndEnabled());
     EXPECT_EQ(probe->other.get(), nullptr) << "its ref into the old scene reads null";
     EXPECT_EQ(std::count(SceneProbe::Events().begin(), SceneProbe::Events().end(), "awake Sound Player"), 1);
-    EXPECT_EQ(std::count(SceneProbe::Events().begin(), SceneProbe::Events().end(), "destroy Sound Player"), 0);
+    EXPECT_EQ(std::count(SceneProbe::Events().begin(), SceneProbe::Events().end(), "destroy Sound Player"),
+              0);
     EXPECT_EQ(GameObject::Find("Sound Player"), keeper);
 }
 
 TEST_F(SceneManagerTest, ListenersHearEveryLoadAfterTheSceneWoke) {
     std::vector<std::string> heard;
     int id = SceneManager::AddSceneLoadedListener([&](const std::string& name, int index) {
-        heard.push_back(Str(name, " ", index, ProbeAt(name == "First" ? "Hall" : "Yard")->awoken() ? " awake" : ""));
+        heard.push_back(
+            Str(name, " ", index, ProbeAt(name == "First" ? "Hall" : "Yard")->awoken() ? " awake" : ""));
     });
     SceneManager::LoadSceneNow("First");
     SceneManager::LoadScene(1);
