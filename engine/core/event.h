@@ -42,9 +42,10 @@ public:
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
+    // Copied first: a listener may add or clear listeners, or destroy the event's owner.
     void Invoke() const {
+        auto copy = listeners_;
         InvokePersistent({});
-        auto copy = listeners_;  // a listener may add or clear listeners
         for (auto& l : copy) l();
     }
 
@@ -60,8 +61,8 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     void Invoke(A arg) const {
-        InvokePersistent(Value(arg));
         auto copy = listeners_;
+        InvokePersistent(Value(arg));
         for (auto& l : copy) l(arg);
     }
 

@@ -12,7 +12,8 @@ public:
     static double unscaledTimeExact() { return unscaledTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float timeScale() { return timeScale_; }
-    static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Below 0, or not a number, is 0: a NaN here would stop every clock for good.
+    static void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
     static long frameCount() { return frameCount_; }
 
     // Driven by the main loop once a frame.

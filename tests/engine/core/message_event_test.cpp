@@ -76,6 +76,20 @@ void Plate::Describe(engine::TypeInfo<Plate>& t) {
 }
 ENGINE_REGISTER(Plate)
 
+// Owns an event, the way a button owns its click.
+class Switch : public engine::Script {
+    ENGINE_COMPONENT(Switch)
+
+  public:
+    Event<> flipped;
+    void Scrap() { World::DestroyImmediate(this); }
+};
+void Switch::Describe(engine::TypeInfo<Switch>& t) {
+    t.Base<engine::Script>();
+    t.Method("Scrap", &Switch::Scrap);
+}
+ENGINE_REGISTER(Switch)
+
 class MessageTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -230,6 +244,19 @@ TEST_F(MessageTest, PersistentCallsRunFirst) {
     labelled.Invoke("x");
     EXPECT_EQ(Log::ErrorCount(), 1);
     EXPECT_EQ(Take(), "");
+}
+
+// A bound call may take away the very component that owns the event; the listeners
+// added at run time still run, from the copy taken before.
+TEST_F(MessageTest, BoundCallThatDestroysTheEventsOwner) {
+    auto* sw = GameObject::Create("Switch")->AddComponent<Switch>();
+    Ref<Switch> ref = sw;
+    sw->flipped.persistentCalls().push_back(Bound(sw, &Switch::StaticType(), "Scrap"));
+    sw->flipped.persistentCalls().push_back(Bound(burner, &Burner::StaticType(), "Ignite"));
+    sw->flipped.AddListener([] { Heard().push_back("listener"); });
+    sw->flipped.Invoke();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Take(), "Stove.Burner.Ignite listener");
 }
 
 // A call put together by hand may leave out the type; the target's own type serves.

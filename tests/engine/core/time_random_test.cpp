@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -35,7 +36,7 @@ TEST_F(TimeTest, ScaledAndUnscaledClocks) {
     struct Case {
         float scale, expectedScale;
         double scaledGain;  // over 30 frames of 1/60 s
-    } cases[] = {{0.5f, 0.5f, 0.25}, {0, 0, 0}, {-2, 0, 0}, {2, 2, 1.0}, {1, 1, 0.5}};
+    } cases[] = {{0.5f, 0.5f, 0.25}, {0, 0, 0}, {-2, 0, 0}, {std::nanf(""), 0, 0}, {2, 2, 1.0}, {1, 1, 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         Time::SetTimeScale(c.scale);

@@ -116,6 +116,10 @@ TEST_F(TransformTest, EulerAnglesReadBackAsTheSameRotation) {
     const Vec3 probes[] = {{1, 0, 0}, {0, 1, 0}, {0.3f, -0.7f, 2}};
     for (Vec3 e : eulers) {
         SCOPED_TRACE(engine::Str(e.x, " ", e.y, " ", e.z));
+        Transform* t = GameObject::Create("Turned")->transform();
+        t->SetLocalEulerAngles(e);
+        Vec3 stored = t->localEulerAngles();
+        EXPECT_NEAR(std::fmod(stored.z - e.z + 720, 360), 0, 1e-3f) << "stored as given, wrapped to [0, 360)";
         Vec3 back = Quat::Euler(e).ToEuler();
         for (float a : {back.x, back.y, back.z}) {
             EXPECT_GE(a, 0.0f);
@@ -389,6 +393,34 @@ TEST_F(TransformTest, MakeRectKeepsTheLocalPosition) {
     child->MakeRect();
     EXPECT_VEC_NEAR(child->localPosition(), Vec3(30, 40, 5), 1e-5f);
     EXPECT_EQ(child->anchoredPosition(), Vec2(230, 140));
+}
+
+TEST_F(TransformTest, RectChangingParentsKeepsItsWorldPositionOrItsAnchoredPosition) {
+    Transform* left = GameObject::Create("Left")->transform();
+    left->MakeRect();
+    left->SetSizeDelta({400, 200});
+    Transform* right = GameObject::Create("Right")->transform();
+    right->MakeRect();
+    right->SetLocalPosition({500, 0, 0});
+    right->SetLocalScale({2, 2, 1});
+    right->SetSizeDelta({100, 300});
+    right->SetPivot({0, 0});
+    Transform* item = GameObject::Create("Item", left)->transform();
+    item->MakeRect();
+    item->SetAnchors({1, 1}, {1, 1});
+    item->SetAnchoredPosition({-10, -10});
+
+    const Vec3 world = item->position();
+    EXPECT_VEC_NEAR(world, Vec3(190, 90, 0), 1e-4f);
+    item->SetParent(right, true);
+    EXPECT_VEC_NEAR(item->position(), world, 1e-3f);
+    // In Right's space: ((190, 90) - (500, 0)) / 2 = (-155, 45); its top right anchor is (100, 300).
+    EXPECT_NEAR(item->anchoredPosition().x, -255, 1e-3f);
+    EXPECT_NEAR(item->anchoredPosition().y, -255, 1e-3f);
+
+    item->SetParent(left, false);
+    EXPECT_NEAR(item->anchoredPosition().x, -255, 1e-3f);
+    EXPECT_VEC_NEAR(item->localPosition(), Vec3(-55, -155, 0), 1e-3f);
 }
 
 TEST_F(TransformTest, WorldCornersFollowAScaledRotatedParent) {
