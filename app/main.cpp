@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (arg == "--play" || arg == "--prefs" || arg == "--shots" || arg == "--scenes" || arg == "--assets" ||
-                   arg == "--seed") {
+        } else if (arg == "--play" || arg == "--prefs" || arg == "--shots" || arg == "--scenes" ||
+                   arg == "--assets" || arg == "--seed") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
             if (arg == "--play") play = v;
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
             if (arg == "--scenes") options.sceneDirs.push_back(v);
             if (arg == "--assets") options.assetsDir = v;
             if (arg == "--seed") {
-                if (!ReadInt(v, n) || n < 0) return Usage(std::string("--seed needs a whole number, got ") + v);
+                if (!ReadInt(v, n) || n < 0)
+                    return Usage(std::string("--seed needs a whole number, got ") + v);
                 options.seed = static_cast<uint64_t>(n);
             }
         } else if (arg == "--size") {

@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/drive/game_flags.h"
+#include "engine/platform/asset_paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/scene/field_text.h"
 #include "engine/scene/scene_manager.h"
@@ -29,7 +30,9 @@ std::vector<Driver::DumpHook>& DumpHooks() {
     return hooks;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 GameObject* FindByPath(const std::string& path) {
     auto slash = path.find('/');
@@ -48,7 +51,8 @@ GameObject* FindByName(const std::string& name, bool activeOnly) {
     GameObject* found = nullptr;
     World::ForEachRoot([&](GameObject* root) {
         root->Visit(true, [&](const GameObject* go) {
-            if (go->name() == name && (!activeOnly || go->activeInHierarchy())) found = const_cast<GameObject*>(go);
+            if (go->name() == name && (!activeOnly || go->activeInHierarchy()))
+                found = const_cast<GameObject*>(go);
             return found == nullptr;
         });
         return found == nullptr;
@@ -61,7 +65,9 @@ std::string Num(float v) {
     return nlohmann::json(std::round(v * 10000.0) / 10000.0).dump();
 }
 
-std::string Vec(Vec2 v) { return Str("(", Num(v.x), ", ", Num(v.y), ")"); }
+std::string Vec(Vec2 v) {
+    return Str("(", Num(v.x), ", ", Num(v.y), ")");
+}
 
 nlohmann::ordered_json DumpObject(GameObject* go) {
     nlohmann::ordered_json j;
@@ -74,7 +80,8 @@ nlohmann::ordered_json DumpObject(GameObject* go) {
     if (!go->activeInHierarchy()) j["activeInHierarchy"] = false;
     j["position"] = vec3(t->position());
     if (t->isRect()) {
-        j["anchoredPosition"] = {std::stod(Num(t->anchoredPosition().x)), std::stod(Num(t->anchoredPosition().y))};
+        j["anchoredPosition"] = {std::stod(Num(t->anchoredPosition().x)),
+                                 std::stod(Num(t->anchoredPosition().y))};
         j["sizeDelta"] = {std::stod(Num(t->sizeDelta().x)), std::stod(Num(t->sizeDelta().y))};
     }
     j["rotation"] = vec3(t->localEulerAngles());
@@ -102,8 +109,9 @@ Driver::Driver(const DriveOptions& options) {
         std::filesystem::remove(std::filesystem::path(prefsDir) / "prefs.json", ec);
     }
     Prefs::Open(prefsDir);
-    SceneManager::Configure(options.assetsDir.empty() ? PLATTERLY_ASSETS_DIR : options.assetsDir,
-                            options.sceneDirs);
+    const std::string assets = options.assetsDir.empty() ? PLATTERLY_ASSETS_DIR : options.assetsDir;
+    AssetPaths::SetRoot(assets);
+    SceneManager::Configure(assets, options.sceneDirs);
 }
 
 Driver::~Driver() {
@@ -131,7 +139,9 @@ bool Driver::LoadScene(const std::string& name, std::string& why) {
     return true;
 }
 
-void Driver::StepFrame() { World::Step(kStep); }
+void Driver::StepFrame() {
+    World::Step(kStep);
+}
 
 void Driver::Advance(double seconds) {
     const long frames = std::lround(seconds / kStep);
@@ -147,10 +157,16 @@ bool Driver::AdvanceUntil(const std::function<bool()>& condition, double within)
     return true;
 }
 
-double Driver::now() const { return Time::unscaledTimeExact(); }
+double Driver::now() const {
+    return Time::unscaledTimeExact();
+}
 
-void Driver::Pause() { World::SetPaused(true); }
-void Driver::Resume() { World::SetPaused(false); }
+void Driver::Pause() {
+    World::SetPaused(true);
+}
+void Driver::Resume() {
+    World::SetPaused(false);
+}
 
 GameObject* Driver::Find(const std::string& nameOrPath) {
     if (nameOrPath.find('/') != std::string::npos) return FindByPath(nameOrPath);
@@ -262,6 +278,8 @@ bool Driver::Dump(const std::string& object, std::string& out) const {
     return true;
 }
 
-void Driver::AddDumpHook(DumpHook hook) { DumpHooks().push_back(std::move(hook)); }
+void Driver::AddDumpHook(DumpHook hook) {
+    DumpHooks().push_back(std::move(hook));
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct DriveOptions {
     std::string prefsDir;                // empty: the user's data folder
     bool freshPrefs = false;             // start from no stored settings
     uint64_t seed = 1;
-    std::string shotsDir = ".";          // where `shot` writes its pictures
+    std::string shotsDir = ".";  // where `shot` writes its pictures
     int width = 1280;
     int height = 720;
 };

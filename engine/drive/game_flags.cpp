@@ -11,7 +11,9 @@ std::map<std::string, std::function<bool()>>& Flags() {
 }
 }  // namespace
 
-void GameFlags::Register(const std::string& name, std::function<bool()> read) { Flags()[name] = std::move(read); }
+void GameFlags::Register(const std::string& name, std::function<bool()> read) {
+    Flags()[name] = std::move(read);
+}
 
 bool GameFlags::Read(const std::string& name, bool& value) {
     auto it = Flags().find(name);

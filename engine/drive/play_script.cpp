@@ -70,7 +70,8 @@ bool Split(const std::string& text, std::vector<std::string>& words, std::string
 }
 
 // Reads a condition from words[at, end); false with the reason when it is not one.
-bool ParseCondition(const std::vector<std::string>& words, size_t at, size_t end, Condition& c, std::string& why) {
+bool ParseCondition(const std::vector<std::string>& words, size_t at, size_t end, Condition& c,
+                    std::string& why) {
     if (at >= end) {
         why = "a condition is missing";
         return false;
@@ -281,7 +282,8 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                 out << "\n";
             } else if (cmd == "dump") {
                 std::string json;
-                if (!d.Dump(w.size() > 1 ? w[1] : "", json)) throw ScriptWrong{Str("no object \"", w[1], "\"")};
+                if (!d.Dump(w.size() > 1 ? w[1] : "", json))
+                    throw ScriptWrong{Str("no object \"", w[1], "\"")};
                 out << "\n" << json << "\n";
             } else if (cmd == "expect" || cmd == "until") {
                 Condition c;

@@ -28,7 +28,9 @@ void TimelineProbe::Ring() {
     if (bell) bell->SetActive(true);
 }
 
-void TimelineProbe::Tick() { ++ticks; }
+void TimelineProbe::Tick() {
+    ++ticks;
+}
 
 Routine TimelineProbe::Run() {
     co_await Wait(1.0f);

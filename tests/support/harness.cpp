@@ -45,14 +45,20 @@ bool Harness::LoadScene(const std::string& name) {
     return ok;
 }
 
-void Harness::Advance(double seconds) { driver_->Advance(seconds); }
-void Harness::Frame() { driver_->StepFrame(); }
+void Harness::Advance(double seconds) {
+    driver_->Advance(seconds);
+}
+void Harness::Frame() {
+    driver_->StepFrame();
+}
 
 bool Harness::AdvanceUntil(const std::function<bool()>& condition, double within) {
     return driver_->AdvanceUntil(condition, within);
 }
 
-double Harness::now() const { return driver_->now(); }
+double Harness::now() const {
+    return driver_->now();
+}
 
 engine::GameObject* Harness::Find(const std::string& nameOrPath) {
     engine::GameObject* go = engine::Driver::Find(nameOrPath);
@@ -60,7 +66,9 @@ engine::GameObject* Harness::Find(const std::string& nameOrPath) {
     return go;
 }
 
-bool Harness::Exists(const std::string& nameOrPath) const { return engine::Driver::Find(nameOrPath) != nullptr; }
+bool Harness::Exists(const std::string& nameOrPath) const {
+    return engine::Driver::Find(nameOrPath) != nullptr;
+}
 
 std::vector<std::string> Harness::SoundsPlayed() {
     auto since = engine::SoundLog::Since(soundMark_);

@@ -45,7 +45,8 @@ TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
 TEST(PlayScriptParse, QuotesCommentsAndBlankLines) {
     PlayScript script;
     std::string why;
-    ASSERT_TRUE(script.Parse("t.play", "# intro\n\n  tap \"Water Jug\"  # the jug\nexpect not active Lid\n", why))
+    ASSERT_TRUE(
+        script.Parse("t.play", "# intro\n\n  tap \"Water Jug\"  # the jug\nexpect not active Lid\n", why))
         << why;
     ASSERT_EQ(script.lines().size(), 2u);
     EXPECT_EQ(script.lines()[0].number, 3);
@@ -77,7 +78,8 @@ struct RunCase {
 TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
     engine::GameFlags::Register("probeFlag", [] { return true; });
     const RunCase cases[] = {
-        {"all hold", "scene \"Probe Start\"\nexpect exists Keeper\nexpect flag probeFlag\n", 0, "2 passed, 0 failed"},
+        {"all hold", "scene \"Probe Start\"\nexpect exists Keeper\nexpect flag probeFlag\n", 0,
+         "2 passed, 0 failed"},
         {"a failed expect", "scene \"Probe Start\"\nexpect active Bell\nexpect exists Keeper\n", 1,
          "t.play:2: saw inactive\n"},
         {"until runs out", "scene \"Probe Start\"\nuntil active Welcome within 0.5\n", 1, "not within 0.5 s"},
