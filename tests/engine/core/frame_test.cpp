@@ -32,7 +32,7 @@ std::string Take() {
 class Cook : public engine::Script {
     ENGINE_COMPONENT(Cook)
 
-  public:
+public:
     bool spawnOnUpdate = false;
     void Start() override { Order().push_back(name() + ".Start"); }
     void Update() override {
@@ -82,7 +82,7 @@ void InstallHooks() {
 }
 
 class FrameTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         InstallHooks();

@@ -40,7 +40,7 @@ std::string Take() {
 class LifeProbe : public engine::Script {
     ENGINE_COMPONENT(LifeProbe)
 
-  public:
+public:
     using Hook = std::function<void(LifeProbe&)>;
     Hook onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy;
     bool quietUpdates = false;
@@ -56,7 +56,7 @@ class LifeProbe : public engine::Script {
         Journal().push_back(name() + (paused ? ".Pause" : ".Resume"));
     }
 
-  private:
+private:
     void Note(const char* hook, const Hook& then, bool quiet = false) {
         if (!quiet) Journal().push_back(name() + "." + hook);
         // A copy, so that a hook may replace itself.
@@ -87,7 +87,7 @@ void ClearHooks() {
 }
 
 class LifecycleTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         Journal().clear();
@@ -295,6 +295,16 @@ TEST_F(LifecycleTest, AwakeThatDeactivatesItsObjectLeavesTheRestAsleep) {
     first->onAwake = nullptr;
     first->gameObject()->SetActive(true);
     EXPECT_EQ(Take(), "Jar.OnEnable Jar.Awake Jar.OnEnable Below.Awake Below.OnEnable");
+
+    // Destroying itself at once from Awake: the rest of the subtree still wakes.
+    auto* shelf = Dormant("Shelf");
+    auto* gone = GameObject::Create("Gone", shelf->transform())->AddComponent<LifeProbe>();
+    GameObject::Create("Stays", shelf->transform())->AddComponent<LifeProbe>();
+    gone->gameObject()->AddComponent<LifeProbe>();
+    gone->onAwake = [](LifeProbe& p) { World::DestroyImmediate(p.gameObject()); };
+    shelf->gameObject()->SetActive(true);
+    EXPECT_EQ(Take(), "Shelf.Awake Shelf.OnEnable Gone.Awake Gone.OnDestroy Stays.Awake Stays.OnEnable");
+    EXPECT_EQ(shelf->transform()->childCount(), 1);
 }
 
 // Hooks that destroy or move objects while a subtree is being switched must not make the

@@ -47,7 +47,7 @@ using Names_t = std::vector<std::string>;
 //   Sink         tag "Wet"
 // Garden         tag "Wet", Utensil
 class LookupTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         kitchen = GameObject::Create("Kitchen");

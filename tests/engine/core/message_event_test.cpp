@@ -35,7 +35,7 @@ std::string Take() {
 class Burner : public engine::Script {
     ENGINE_COMPONENT(Burner)
 
-  public:
+public:
     Ref<engine::Component> destroyOnHeat;
     void Heat(int level) {
         Heard().push_back(engine::Str(name(), ".Burner.Heat(", level, ")"));
@@ -59,7 +59,7 @@ ENGINE_REGISTER(Burner)
 class Pot : public engine::Script {
     ENGINE_COMPONENT(Pot)
 
-  public:
+public:
     void Heat(int level) { Heard().push_back(engine::Str(name(), ".Pot.Heat(", level, ")")); }
 };
 void Pot::Describe(engine::TypeInfo<Pot>& t) {
@@ -80,7 +80,7 @@ ENGINE_REGISTER(Plate)
 class Switch : public engine::Script {
     ENGINE_COMPONENT(Switch)
 
-  public:
+public:
     Event<> flipped;
     void Scrap() { World::DestroyImmediate(this); }
 };
@@ -91,7 +91,7 @@ void Switch::Describe(engine::TypeInfo<Switch>& t) {
 ENGINE_REGISTER(Switch)
 
 class MessageTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         Heard().clear();

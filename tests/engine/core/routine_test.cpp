@@ -43,7 +43,7 @@ std::string Take() {
 class Stove : public engine::Script {
     ENGINE_COMPONENT(Stove)
 
-  public:
+public:
     bool hot = true;
     std::function<void(Stove&)> onUpdate;
 
@@ -98,7 +98,7 @@ void Stove::Describe(engine::TypeInfo<Stove>& t) {
 ENGINE_REGISTER(Stove)
 
 class RoutineTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         stove = GameObject::Create("Stove")->AddComponent<Stove>();
@@ -173,9 +173,12 @@ TEST_F(RoutineTest, StopOneOrAll) {
     other->StartCoroutine(other->Ticker());
     EXPECT_TRUE(a);
     Take();
+    other->StopCoroutine(a);  // a handle stops a routine of its own component only
+    Frames(1);
+    EXPECT_EQ(Take(), "Stove.tick@1 Other.tick@1");
     stove->StopCoroutine(a);
-    Frames(3);
-    EXPECT_EQ(Take(), "Other.tick@1 Other.tick@2 Stove.simmered@3 Other.tick@3");
+    Frames(2);
+    EXPECT_EQ(Take(), "Other.tick@2 Stove.simmered@3 Other.tick@3");
     stove->StopCoroutine(b);  // already over: nothing to do
 
     stove->StartCoroutine(stove->Ticker());

@@ -29,7 +29,7 @@ std::vector<std::string>& Calls() {
 class Kettle : public engine::Script {
     ENGINE_COMPONENT(Kettle)
 
-  public:
+public:
     std::vector<long> boiled, whistled, steamed;
     std::function<void(Kettle&)> onBoil, onWhistle, onUpdate;
 
@@ -52,7 +52,7 @@ class Kettle : public engine::Script {
         if (auto h = onUpdate) h(*this);
     }
 
-  private:
+private:
     void Note(const char* what) {
         Calls().push_back(engine::Str(name(), ".", what, "@", Time::frameCount()));
     }
@@ -68,7 +68,7 @@ void Kettle::Describe(engine::TypeInfo<Kettle>& t) {
 ENGINE_REGISTER(Kettle)
 
 class InvokeTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         World::Reset();
         Calls().clear();

@@ -18,7 +18,7 @@ using engine::Time;
 using engine::World;
 
 class TimeTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { World::Reset(); }
     static void Frames(int n, double step = 1.0 / 60) {
         for (int i = 0; i < n; ++i) World::Step(step);

@@ -91,7 +91,7 @@ Transform* Build(const std::vector<Pose>& chain) {
 }
 
 class TransformTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { World::Reset(); }
 };
 
