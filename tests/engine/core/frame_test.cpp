@@ -124,7 +124,7 @@ TEST_F(FrameTest, StagedObjectsWakeWhenAdopted) {
         World::BuildInto into(staging.get());
         made = GameObject::Create("Made");
         made->AddComponent<Cook>();
-        GameObject::Create("Part", made->transform())->AddComponent<Cook>();
+        GameObject::Create("Handle", made->transform())->AddComponent<Cook>();
     }
     World::Step(1.0 / 60);
     EXPECT_EQ(Take(), "input physics tweens render end-of-frame hook") << "staged objects are never active";
@@ -132,19 +132,19 @@ TEST_F(FrameTest, StagedObjectsWakeWhenAdopted) {
     EXPECT_EQ(World::Adopt(staging, made, holder->transform()), made);
     EXPECT_EQ(made->transform()->parent(), holder->transform());
     EXPECT_TRUE(made->GetComponent<Cook>()->isActiveAndEnabled());
-    EXPECT_TRUE(made->transform()->Find("Part")->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(made->transform()->Find("Handle")->gameObject()->activeInHierarchy());
     EXPECT_EQ(staging->rootCount(), 0u);
     Listening() = false;
     World::Step(1.0 / 60);
     Listening() = true;
-    EXPECT_EQ(Take(), "Made.Start Part.Start Made.Update Part.Update Made.LateUpdate Part.LateUpdate");
+    EXPECT_EQ(Take(), "Made.Start Handle.Start Made.Update Handle.Update Made.LateUpdate Handle.LateUpdate");
     World::DiscardStaging(std::move(staging));
 
     // A survivor keeps its subtree and stays findable after the scene changes.
-    World::DontDestroyOnLoad(made->transform()->Find("Part")->gameObject());
+    World::DontDestroyOnLoad(made->transform()->Find("Handle")->gameObject());
     EXPECT_EQ(holder->scene(), World::survivors()) << "the whole root goes along";
     World::ShowScene(World::NewStagingScene("Next", 2));
-    EXPECT_NE(GameObject::Find("Holder/Made/Part"), nullptr);
+    EXPECT_NE(GameObject::Find("Holder/Made/Handle"), nullptr);
     EXPECT_EQ(Take(), "");
 }
 
