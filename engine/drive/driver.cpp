@@ -1,5 +1,6 @@
 #include "engine/drive/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -13,7 +14,9 @@
 #include "engine/core/world.h"
 #include "engine/drive/game_flags.h"
 #include "engine/platform/asset_paths.h"
+#include "engine/platform/pointer.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/screen.h"
 #include "engine/scene/field_text.h"
 #include "engine/scene/scene_manager.h"
 
@@ -99,8 +102,10 @@ nlohmann::ordered_json DumpObject(GameObject* go) {
 
 }  // namespace
 
-Driver::Driver(const DriveOptions& options) {
+Driver::Driver(const DriveOptions& options) : options_(options) {
     World::Reset();
+    Pointer::Clear();
+    Screen::SetSize(options.width, options.height);
     SoundLog::Reset();
     Random::InitState(options.seed);
     std::string prefsDir = options.prefsDir.empty() ? Prefs::DefaultFolder() : options.prefsDir;
@@ -166,6 +171,66 @@ void Driver::Pause() {
 }
 void Driver::Resume() {
     World::SetPaused(false);
+}
+
+void Driver::Press(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    pointerDown_ = true;
+    Pointer::Push({PointerEvent::Kind::Down, {x, y}, 0});
+    StepFrame();
+}
+
+void Driver::Move(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    Pointer::Push({PointerEvent::Kind::Move, {x, y}, 0});
+    StepFrame();
+}
+
+void Driver::Release() {
+    pointerDown_ = false;
+    Pointer::Push({PointerEvent::Kind::Up, {pointerX_, pointerY_}, 0});
+    StepFrame();
+}
+
+bool Driver::ScreenPointOf(const std::string& object, float& x, float& y, std::string& why) {
+    GameObject* go = Find(object);
+    if (!go) {
+        why = Str("no object ", Quoted(object));
+        return false;
+    }
+    Transform* t = go->transform();
+    Vec3 centre = t->position();
+    if (t->isRect()) {
+        auto corners = t->GetWorldCorners();
+        centre = (corners[0] + corners[1] + corners[2] + corners[3]) / 4;
+    }
+    Vec2 screen = Camera::WorldToScreenPoint(centre);
+    x = screen.x;
+    y = screen.y;
+    return true;
+}
+
+bool Driver::Tap(const std::string& object, std::string& why) {
+    float x = 0, y = 0;
+    if (!ScreenPointOf(object, x, y, why)) return false;
+    Press(x, y);
+    Release();
+    return true;
+}
+
+bool Driver::Drag(const std::string& from, const std::string& to, double seconds, std::string& why) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!ScreenPointOf(from, x0, y0, why) || !ScreenPointOf(to, x1, y1, why)) return false;
+    Press(x0, y0);
+    const int steps = std::max(1, int(std::lround(seconds / kStep)));
+    for (int i = 1; i <= steps; ++i) {
+        const float f = float(i) / float(steps);
+        Move(x0 + (x1 - x0) * f, y0 + (y1 - y0) * f);
+    }
+    Release();
+    return true;
 }
 
 GameObject* Driver::Find(const std::string& nameOrPath) {

@@ -54,6 +54,18 @@ public:
     void Pause();
     void Resume();
 
+    // The pointer as a finger moves it, in screen pixels from the bottom left; each call
+    // steps one frame so the event system sees every event in its own frame.
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release();
+    // Press and release at the centre of the object on screen; false when it is missing.
+    bool Tap(const std::string& object, std::string& why);
+    // Press on `from`, move to the centre of `to` in frame steps over `seconds`, release.
+    bool Drag(const std::string& from, const std::string& to, double seconds, std::string& why);
+    // Where an object's centre is on the screen: its rect's centre, or its position.
+    static bool ScreenPointOf(const std::string& object, float& x, float& y, std::string& why);
+
     // By path from a root ("Canvas/Stove/Power Button") or by name: the first active
     // object of that name in hierarchy order, else the first inactive one.
     static GameObject* Find(const std::string& nameOrPath);
@@ -79,7 +91,10 @@ public:
     static void AddDumpHook(DumpHook hook);
 
 private:
+    DriveOptions options_;
     size_t soundMark_ = 0;
+    float pointerX_ = 0, pointerY_ = 0;
+    bool pointerDown_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultUntil = 60;
+constexpr double kDefaultDrag = 0.5;
 
 // A question about the game; `not` wraps another.
 struct Condition {
@@ -313,6 +314,20 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                     ++failed;
                     out << "  FAILED\n" << where(line) << "saw " << r.saw << "\n";
                 }
+            } else if (cmd == "tap") {
+                out << "\n";
+                if (!d.Tap(w[1], why)) throw ScriptWrong{why};
+            } else if (cmd == "drag") {
+                out << "\n";
+                const double seconds = w.size() == 6 ? std::strtod(w[5].c_str(), nullptr) : kDefaultDrag;
+                if (!d.Drag(w[1], w[3], seconds, why)) throw ScriptWrong{why};
+            } else if (cmd == "press" || cmd == "move") {
+                out << "\n";
+                const float x = std::strtof(w[1].c_str(), nullptr), y = std::strtof(w[2].c_str(), nullptr);
+                cmd == "press" ? d.Press(x, y) : d.Move(x, y);
+            } else if (cmd == "release") {
+                out << "\n";
+                d.Release();
             } else {
                 throw ScriptWrong{Str("\"", cmd, "\" needs the screen, which this build does not have yet")};
             }

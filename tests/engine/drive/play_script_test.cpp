@@ -87,7 +87,8 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
         {"unknown scene", "scene Nowhere\nexpect exists Keeper\n", 2, "t.play:1: no scene named \"Nowhere\""},
         {"unknown flag", "scene \"Probe Start\"\nexpect flag nope\n", 2, "no game flag named \"nope\""},
         {"unknown field", "scene \"Probe Start\"\nexpect field Keeper TimelineProbe.tocks 1\n", 2, "tocks"},
-        {"the screen", "scene \"Probe Start\"\ntap Keeper\n", 2, "\"tap\" needs the screen"},
+        {"tap on nobody", "scene \"Probe Start\"\ntap Nobody\n", 2, "t.play:2: no object \"Nobody\""},
+        {"drag to nobody", "scene \"Probe Start\"\ndrag Keeper to Nobody\n", 2, "no object \"Nobody\""},
         {"not", "scene \"Probe Start\"\nexpect not exists Welcome\n", 0, "1 passed, 0 failed"},
         {"dump of nothing", "dump Nobody\n", 2, "no object \"Nobody\""},
     };
