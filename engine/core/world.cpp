@@ -66,7 +66,16 @@ std::vector<RefBase> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
 
 }  // namespace
 
+namespace {
+bool gPaused = false;
+std::vector<std::function<void(bool)>>& PauseHooks() {
+    static std::vector<std::function<void(bool)>> hooks;
+    return hooks;
+}
+}  // namespace
+
 void World::Reset() {
+    gPaused = false;
     WorldState& s = S();
     if (s.active) TeardownScene(s.active.get());
     if (s.survivors) TeardownScene(s.survivors.get());
@@ -211,9 +220,16 @@ void World::Step(double step) {
     }
 }
 
+bool World::paused() { return gPaused; }
+
+void World::AddPauseHook(std::function<void(bool)> hook) { PauseHooks().push_back(std::move(hook)); }
+
 void World::SetPaused(bool paused) {
+    if (paused == gPaused) return;
+    gPaused = paused;
     for (const RefBase& r : LiveComponents())
         if (auto* c = dynamic_cast<Component*>(r.Raw()); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    for (auto& hook : PauseHooks()) hook(paused);
 }
 
 void World::ForEachRoot(const std::function<bool(GameObject*)>& fn) {

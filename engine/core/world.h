@@ -64,8 +64,11 @@ public:
     static void AddResetHook(std::function<void()> hook);
     // Runs once at the end of the frame, after deferred destroys (a scene load).
     static void AtEndOfFrame(std::function<void()> action);
-    // The application lost (true) or regained (false) focus.
+    // The application lost (true) or regained (false) focus: scripts hear OnApplicationPause,
+    // then the pause hooks run (audio output stops). Repeating the same state does nothing.
     static void SetPaused(bool paused);
+    static bool paused();
+    static void AddPauseHook(std::function<void(bool)> hook);
 
     // Walks every loaded root, the active scene first, while `fn` returns true.
     static void ForEachRoot(const std::function<bool(GameObject*)>& fn);

@@ -275,8 +275,11 @@ TEST_F(LifecycleTest, ApplicationPauseReachesActiveEnabledComponents) {
     GameObject::Create("Off")->AddComponent<LifeProbe>()->SetEnabled(false);
     Take();
     World::SetPaused(true);
+    World::SetPaused(true);  // a second focus loss while paused is not a second pause
+    EXPECT_TRUE(World::paused());
     World::SetPaused(false);
     EXPECT_EQ(Take(), "A.Pause A.Resume");
+    EXPECT_FALSE(World::paused());
 }
 
 // Deactivating its own object from Awake stops the object waking any further.
