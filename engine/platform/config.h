@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The game's settings that are not the player's: the addresses it opens and asks, the
+// opener program. Kept in config.json under the asset root, read once per root.
+class Config {
+public:
+    // A missing key is an error naming the key and the file, and reads as empty; so is a
+    // key that holds a list. Numbers and true/false read as their text.
+    static std::string Get(const std::string& key);
+    static bool Has(const std::string& key);
+    // A string reads as a list of one.
+    static std::vector<std::string> GetList(const std::string& key);
+    static std::string FilePath();
+    // Forgets what was read; the next call reads the file again.
+    static void Reload();
+};
+
+}  // namespace engine
