@@ -192,6 +192,11 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) {
 }
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
+    // Seen inactive at a frame's start is gone for the rest of the gesture, even if it comes back.
+    if (Gesture& g = G(); g.down) {
+        for (Ref<GameObject>* t : {&g.downTarget, &g.upTarget, &g.clickTarget, &g.dragTarget, &g.exitTarget})
+            Live(*t);
+    }
     for (const PointerEvent& e : events) {
         Gesture& g = G();
         if (!g.down) {
