@@ -13,7 +13,7 @@ struct VoiceStart {
     bool oneShot = false;
     bool loop = false;
     float volume = 1;     // source volume x one-shot scale, 0 when muted
-    bool paused = false;  // the source or the whole output is paused at the start
+    bool paused = false;  // its source is paused; a pause of everything comes by PauseAll
 };
 
 // What makes sound. Audio sources keep the clock and the state of every voice; a device
