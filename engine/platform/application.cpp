@@ -141,7 +141,8 @@ std::string Refusal(const std::string& url) {
     const size_t colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return "the address has no scheme";
     const std::string scheme = Lower(url.substr(0, colon));
-    if (!std::all_of(scheme.begin(), scheme.end(), [](char c) {
+    if (!std::isalpha(static_cast<unsigned char>(scheme[0])) ||
+        !std::all_of(scheme.begin(), scheme.end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
         }))
         return "the address has no scheme";

@@ -112,6 +112,7 @@ WebResponse Finish(Transfer& t, CURLcode code) {
 struct Answer {
     int id;
     WebResponse response;
+    bool refused = false;  // logged when it was refused
 };
 
 // One worker thread drives every transfer through a curl multi handle; the main loop talks
@@ -160,10 +161,6 @@ public:
             answers_.clear();
         }
         curl_multi_wakeup(multi_);
-    }
-    void Post(Answer a) {
-        std::lock_guard lock(mutex_);
-        answers_.push_back(std::move(a));
     }
     std::deque<Answer> TakeAnswers() {
         std::lock_guard lock(mutex_);
@@ -216,7 +213,7 @@ private:
                 WebResponse response = Finish(t, msg->data.result);
                 {
                     std::lock_guard lock(mutex_);
-                    // A reset or a cancel that came in meanwhile wins.
+                    // After a reset nobody waits for it; a cancelled one is skipped on delivery.
                     if (t.generation == generation_) answers_.push_back({t.id, std::move(response)});
                 }
                 Stop(t);
@@ -287,7 +284,7 @@ void Deliver() {
         if (it == w.callbacks.end()) continue;  // cancelled
         Web::Done done = std::move(it->second);
         w.callbacks.erase(it);
-        if (!a.response.ok) Log::Warning(Str("web: ", a.response.error));
+        if (!a.response.ok && !a.refused) Log::Warning(Str("web: ", a.response.error));
         if (done) done(a.response);
     }
 }
@@ -310,7 +307,7 @@ int Start(const std::string& url, Web::Done done, float timeoutSeconds, bool jso
         WebResponse r;
         r.url = url;
         r.error = Str(url, ": ", why);
-        w.refused.push_back({id, std::move(r)});
+        w.refused.push_back({id, std::move(r), true});
         return id;
     }
     auto t = std::make_unique<Transfer>();
