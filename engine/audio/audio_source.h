@@ -36,7 +36,8 @@ public:
     void UnPause();
 
     // The main clip is sounding: started, not paused, not stopped, and, unless it loops,
-    // not yet past its length (when the length is known).
+    // not yet past its length (a clip whose length is unknown plays until stopped). A pause
+    // of all output holds it without ending it: it still reads as playing.
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
     long sourceId() const { return id_; }
