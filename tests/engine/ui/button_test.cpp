@@ -128,6 +128,13 @@ TEST(Button, AKindOfButtonMayShowItsPressItsOwnWay) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ButtonScene, AnAreaCallsTheSceneOnPressDragAndRelease) {
+    std::string why;
+    // Three drag steps, the first past the threshold.
+    ASSERT_TRUE(h.driver().Drag("Marinating Area", "Power Button", 3 * engine::Driver::kStep, why)) << why;
+    EXPECT_EQ(counter()->clicks, 100 + 3 + 1000);
+}
+
 TEST_F(ButtonScene, SceneFieldsReachTheComponents) {
     Text* label = h.Find("Label")->GetComponent<Text>();
     EXPECT_EQ(label->text, "Tea time");
