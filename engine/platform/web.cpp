@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -50,7 +51,21 @@ long TimeoutMs(float seconds) {
     return std::max(1L, long(std::lround(std::min(seconds, 3600.0f) * 1000)));
 }
 
+// This machine is never reached through a proxy, whatever else the user's no_proxy lists.
+const std::string& NoProxy() {
+    static const std::string list = [] {
+        std::string l = "localhost,127.0.0.1,::1";
+        for (const char* name : {"no_proxy", "NO_PROXY"}) {
+            const char* env = std::getenv(name);
+            if (env && *env) return l + "," + env;
+        }
+        return l;
+    }();
+    return list;
+}
+
 void CommonOptions(CURL* easy, const std::string& url, long timeoutMs, char* errorBuffer) {
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxy().c_str());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/asset_paths.h"
 #include "engine/platform/config.h"
+#include "engine/platform/prefs.h"
 #include "temp_dir.h"
 
 namespace {
@@ -271,6 +272,14 @@ TEST(ApplicationTest, PicturesFolder) {
     }
     World::Reset();
     EXPECT_EQ(Application::picturesPath(), home / "Pictures");
+}
+
+TEST(ApplicationTest, PersistentDataIsWhereTheSettingsAre) {
+    TempDir dir;
+    engine::Prefs::Open(dir / "store");
+    EXPECT_EQ(std::filesystem::path(Application::persistentDataPath()), std::filesystem::path(dir / "store"));
+    engine::Prefs::Close();
+    EXPECT_EQ(Application::persistentDataPath(), engine::Prefs::DefaultFolder());
 }
 
 }  // namespace
