@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/sound_log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/drive/game_flags.h"
+#include "engine/platform/application.h"
 #include "engine/platform/asset_paths.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/prefs.h"
@@ -27,6 +29,9 @@
 namespace engine {
 
 namespace {
+
+// A game that loses focus goes quiet with it.
+const bool kPauseAudio = (World::AddPauseHook([](bool paused) { Audio::PauseAll(paused); }), true);
 
 std::vector<Driver::DumpHook>& DumpHooks() {
     static std::vector<Driver::DumpHook> hooks;
@@ -106,6 +111,8 @@ Driver::Driver(const DriveOptions& options) : options_(options) {
     World::Reset();
     Pointer::Clear();
     Screen::SetSize(options.width, options.height);
+    // A headless game checks and records the links it opens but starts no browser; the window turns it off.
+    Application::SetDryRun(true);
     SoundLog::Reset();
     Random::InitState(options.seed);
     std::string prefsDir = options.prefsDir.empty() ? Prefs::DefaultFolder() : options.prefsDir;
