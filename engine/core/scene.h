@@ -19,6 +19,8 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
+    // Set once its objects start being torn down: whatever is still in it is going too.
+    bool isUnloading() const { return unloading_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     size_t rootCount() const { return roots_.size(); }
 
@@ -29,6 +31,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool loaded_ = false;
+    bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -374,6 +374,7 @@ void World::MarkDestroying(GameObject* go) {
 }
 
 void World::TeardownScene(Scene* scene) {
+    scene->unloading_ = true;
     auto roots = Snapshot(scene->roots_);
     for (size_t i = roots.size(); i-- > 0;)
         if (auto* go = static_cast<GameObject*>(roots[i].Raw())) Teardown(go);
