@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
@@ -22,6 +23,7 @@ struct Contact {
     Ref<Collider2D> ca, cb;
     // The objects that heard the enter hear the exit, even once a body above has gone.
     std::vector<Ref<GameObject>> aHears, bHears;
+    bool bHeard = false;  // the second side is told the enter after the first
 };
 
 struct State {
@@ -58,10 +60,14 @@ std::vector<Ref<GameObject>> Hearers(const Collider2D* c) {
     return out;
 }
 
+Contact* FindContact(long a, long b) {
+    for (Contact& k : S().contacts)
+        if (k.a == a && k.b == b) return &k;
+    return nullptr;
+}
+
 bool HasContact(long a, long b) {
-    for (const Contact& k : S().contacts)
-        if (k.a == a && k.b == b) return true;
-    return false;
+    return FindContact(a, b) != nullptr;
 }
 
 // Every handler is looked up again before its call: an earlier one may have destroyed,
@@ -70,7 +76,8 @@ void Tell(const std::vector<Ref<GameObject>>& hearers, const Ref<Collider2D>& ot
           const std::function<bool()>& stillOn = {}) {
     for (const Ref<GameObject>& h : hearers) {
         GameObject* go = h.get();
-        if (!go) continue;
+        // A scene being unloaded takes everything in it; nobody there is told of the others going.
+        if (!go || go->IsDestroying() || (go->scene() && go->scene()->isUnloading())) continue;
         std::vector<RefBase> components;
         for (const auto& c : go->components()) components.emplace_back(c.get());
         for (const RefBase& r : components) {
@@ -90,9 +97,10 @@ void Tell(const std::vector<Ref<GameObject>>& hearers, const Ref<Collider2D>& ot
     }
 }
 
+// No exit to a side that an enter handler cut short before it heard the enter.
 void TellExit(const Contact& k) {
     Tell(k.aHears, k.cb, false);
-    Tell(k.bHears, k.ca, false);
+    if (k.bHeard) Tell(k.bHears, k.ca, false);
 }
 
 // Taken out of the list before anyone hears of it, so that a handler that ends more
@@ -122,7 +130,10 @@ void Begin(const Ref<Collider2D>& ca, const Ref<Collider2D>& cb) {
     // has not heard the enter by then hears nothing of it.
     auto on = [&] { return HasContact(ida, idb); };
     Tell(aHears, cb, true, on);
-    Tell(bHears, ca, true, on);
+    if (Contact* k = FindContact(ida, idb)) {
+        k->bHeard = true;
+        Tell(bHears, ca, true, on);
+    }
 }
 
 }  // namespace
