@@ -27,6 +27,8 @@ struct TextStyle {
     float fontSize = 32;  // UI units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    // The text object's scale over its canvas (a button popping bigger), so the letters grow with it.
+    float scale = 1;
 };
 
 // Bottom left, top left, top right, bottom right, in world space.

@@ -1,0 +1,279 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/capture.h"
+#include "engine/platform/notice.h"
+#include "engine/platform/screen.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/screen_draw_context.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+struct State {
+    bool ready = false;
+    bool headless = false;
+    bool everyFrame = false;
+    bool requested = false;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* renderer = nullptr;
+    // The last drawn frame: when, at what size, and whether the window has shown it since.
+    bool drawn = false;
+    long drawnAt = -1;
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    bool presented = false;
+    long framesDrawn = 0;
+    SpriteCache sprites;
+    TextCache texts;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// The notice's look, in UI units.
+constexpr float kNoticeText = 36;
+constexpr float kNoticeBottom = 90;
+constexpr float kNoticePadX = 28;
+constexpr float kNoticePadY = 14;
+constexpr Color kNoticeBox{0.12f, 0.12f, 0.14f, 0.85f};
+
+void InstallOnce() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::AddPhaseHook(FramePhase::Render, [] {
+        State& s = S();
+        if (!s.ready || !(s.everyFrame || s.requested)) return;
+        s.requested = false;
+        Renderer::DrawFrame();
+    });
+    World::AddResetHook([] {
+        State& s = S();
+        s.requested = false;
+        s.drawn = false;
+        s.sprites.Clear();
+        s.texts.Clear();
+    });
+    Capture::SetFrameSource([] { return Renderer::LastFrame(); });
+    Capture::SetFrameRequester([] { Renderer::RequestFrame(); });
+}
+
+void Bind(SDL_Renderer* renderer) {
+    State& s = S();
+    s.renderer = renderer;
+    s.sprites.Bind(renderer);
+    s.texts.Bind(renderer);
+    s.drawn = false;
+    if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool MakeHeadlessTarget(std::string& why) {
+    State& s = S();
+    SDL_Renderer* old = s.renderer;
+    Bind(nullptr);  // textures of the old target go before it does
+    if (old) SDL_DestroyRenderer(old);
+    if (s.surface) SDL_FreeSurface(s.surface);
+    s.surface =
+        SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s.surface) {
+        why = Str("no ", Screen::width(), " x ", Screen::height(), " surface to draw on: ", SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.surface);
+    if (!r) {
+        why = Str("no software renderer: ", SDL_GetError());
+        SDL_FreeSurface(s.surface);
+        s.surface = nullptr;
+        return false;
+    }
+    Bind(r);
+    return true;
+}
+
+// Every enabled drawable of an object enters before any of them draws, so a group's alpha
+// or a mask's clip covers the object's own picture as well as its children.
+void DrawTree(GameObject* go, ScreenDrawContext& ctx) {
+    if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+    std::vector<Drawable*> drawables;
+    for (const auto& c : go->components())
+        if (c->enabled() && !c->IsDestroying())
+            if (auto* d = dynamic_cast<Drawable*>(c.get())) drawables.push_back(d);
+    for (Drawable* d : drawables) d->Enter(ctx);
+    for (Drawable* d : drawables) d->Draw(ctx);
+    for (size_t i = 0; i < go->children().size(); ++i) DrawTree(go->children()[i].get(), ctx);
+    for (auto it = drawables.rbegin(); it != drawables.rend(); ++it) (*it)->Exit(ctx);
+}
+
+void DrawNotice(ScreenDrawContext& ctx, TextCache& texts) {
+    std::string text;
+    float alpha = 0;
+    if (!Notice::Current(text, alpha) || text.empty() || alpha <= 0) return;
+    const float unit = Screen::canvasScale();
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const float padX = kNoticePadX * unit, padY = kNoticePadY * unit;
+    const float lineWidth = std::floor(w * 0.8f);
+    const int size = std::max(1, int(std::lround(kNoticeText * unit)));
+    // Measured with the same wrap as it is drawn, so the cache renders the lines once.
+    const TextCache::Rendered* r = texts.Get(text, size, false, int(lineWidth), TextCache::Align::Center);
+    if (!r) return;
+    const float textW = float(r->width), textH = float(r->height);
+    const float boxW = textW + 2 * padX, boxH = textH + 2 * padY;
+    const float x = std::round((w - boxW) / 2), y = std::round(h - kNoticeBottom * unit - boxH);
+    ctx.RoundedBox(x, y, boxW, boxH, std::min(boxH / 2, 24 * unit),
+                   {kNoticeBox.r, kNoticeBox.g, kNoticeBox.b, kNoticeBox.a * alpha});
+    const float left = std::round((w - lineWidth) / 2), top = y + padY;
+    const PixelQuad line{Vec2{left, top + textH}, Vec2{left, top}, Vec2{left + lineWidth, top},
+                         Vec2{left + lineWidth, top + textH}};
+    ctx.TextIn(text, size, false, TextAnchor::MiddleCenter, line, {1, 1, 1, alpha});
+}
+
+}  // namespace
+
+bool Renderer::InitHeadless(std::string& why) {
+    State& s = S();
+    if (s.ready && s.headless) return true;
+    if (s.ready) Shutdown();
+    InstallOnce();
+    s.headless = true;
+    if (!MakeHeadlessTarget(why)) {
+        s.headless = false;
+        return false;
+    }
+    s.ready = true;
+    s.everyFrame = false;
+    return true;
+}
+
+bool Renderer::InitForWindow(void* sdlWindow, std::string& why) {
+    State& s = S();
+    if (s.ready) Shutdown();
+    if (!sdlWindow) {
+        why = "no window to draw in";
+        return false;
+    }
+    InstallOnce();
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        why = Str("no renderer for the window: ", SDL_GetError());
+        return false;
+    }
+    s.headless = false;
+    Bind(r);
+    s.ready = true;
+    s.everyFrame = true;
+    return true;
+}
+
+void Renderer::Shutdown() {
+    State& s = S();
+    if (!s.ready) return;
+    SDL_Renderer* r = s.renderer;
+    Bind(nullptr);
+    if (r) SDL_DestroyRenderer(r);
+    if (s.surface) SDL_FreeSurface(s.surface);
+    s.surface = nullptr;
+    s.ready = false;
+    s.headless = false;
+    s.requested = false;
+    s.drawn = false;
+}
+
+bool Renderer::ready() {
+    return S().ready;
+}
+
+bool Renderer::headless() {
+    return S().ready && S().headless;
+}
+
+void Renderer::RequestFrame() {
+    S().requested = true;
+}
+
+void Renderer::SetDrawEveryFrame(bool every) {
+    S().everyFrame = every;
+}
+
+void Renderer::DrawFrame() {
+    State& s = S();
+    if (!s.ready) return;
+    if (s.headless && (!s.surface || s.surface->w != Screen::width() || s.surface->h != Screen::height())) {
+        std::string why;
+        if (!MakeHeadlessTarget(why)) {
+            Log::Error(Str("renderer: ", why));
+            s.ready = false;
+            return;
+        }
+    }
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, Uint8(std::lround(kBackground.r * 255)),
+                           Uint8(std::lround(kBackground.g * 255)), Uint8(std::lround(kBackground.b * 255)),
+                           255);
+    SDL_RenderClear(s.renderer);
+    {
+        ScreenDrawContext ctx(s.renderer, s.sprites, s.texts);
+        World::ForEachRoot([&](GameObject* root) {
+            DrawTree(root, ctx);
+            return true;
+        });
+        // Whatever a drawable left pushed must not reach the notice.
+        ScreenDrawContext overlay(s.renderer, s.sprites, s.texts);
+        DrawNotice(overlay, s.texts);
+    }
+    s.sprites.EndFrame();
+    s.texts.EndFrame();
+    SDL_GetRendererOutputSize(s.renderer, &s.drawnWidth, &s.drawnHeight);
+    s.drawn = true;
+    s.drawnAt = Time::frameCount();
+    s.presented = false;
+    ++s.framesDrawn;
+}
+
+void Renderer::Present() {
+    State& s = S();
+    if (!s.ready || s.headless) return;
+    SDL_RenderPresent(s.renderer);
+    s.presented = true;
+}
+
+std::shared_ptr<Texture> Renderer::LastFrame() {
+    State& s = S();
+    if (!s.ready) return nullptr;
+    const bool current = s.drawn && s.drawnAt == Time::frameCount() && !s.presented &&
+                         s.drawnWidth == Screen::width() && s.drawnHeight == Screen::height();
+    if (!current) DrawFrame();
+    if (!s.ready) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    auto frame = std::make_shared<Texture>(w, h);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB24, frame->rgb().data(), w * 3) != 0) {
+        Log::Error(Str("renderer: cannot read the frame back: ", SDL_GetError()));
+        return nullptr;
+    }
+    return frame;
+}
+
+long Renderer::framesDrawn() {
+    return S().framesDrawn;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture;
+
+// Draws the scene graph with SDL's renderer: into the window, or headless into a software
+// surface of the screen's size. Every active object's enabled drawables draw in hierarchy
+// order (later siblings on top), then the on-screen notice over everything.
+class Renderer {
+public:
+    // What shows where nothing is drawn.
+    static constexpr Color kBackground{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+
+    // No display needed; the surface follows the screen's size.
+    static bool InitHeadless(std::string& why);
+    // Draws into the window's own renderer; takes an SDL_Window*.
+    static bool InitForWindow(void* sdlWindow, std::string& why);
+    static void Shutdown();
+    static bool ready();
+    static bool headless();
+
+    // Draws the whole scene now and keeps it as the last frame.
+    static void DrawFrame();
+    // Headless runs draw only when something will read the frame: this asks for one in
+    // this frame's render phase.
+    static void RequestFrame();
+    static void SetDrawEveryFrame(bool every);
+    // Shows the drawn frame in the window.
+    static void Present();
+
+    // The last frame as a 24-bit picture of the screen's size. Drawn now when this frame has
+    // not been drawn yet (or was already shown), so it always shows the scene as it is.
+    static std::shared_ptr<Texture> LastFrame();
+    // Frames drawn since the start, for a test or a bench to see that a draw happened.
+    static long framesDrawn();
+};
+
+}  // namespace engine

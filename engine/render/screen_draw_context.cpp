@@ -1,0 +1,231 @@
+#include "engine/render/screen_draw_context.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/screen.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+float Distance(Vec2 a, Vec2 b) {
+    return (b - a).Length();
+}
+
+// Where a placeholder shows that a picture is missing: loud, but readable over it.
+constexpr Color kPlaceholder{0.93f, 0.30f, 0.75f, 1};
+constexpr Color kPlaceholderLabel{0.20f, 0.04f, 0.20f, 1};
+
+// Edges along the screen's axes, bottom edge level and left edge plumb (either way round).
+bool Upright(const PixelQuad& q) {
+    constexpr float e = 0.01f;
+    return std::fabs(q[0].x - q[1].x) < e && std::fabs(q[2].x - q[3].x) < e &&
+           std::fabs(q[1].y - q[2].y) < e && std::fabs(q[0].y - q[3].y) < e;
+}
+
+}  // namespace
+
+ScreenDrawContext::ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+ScreenDrawContext::~ScreenDrawContext() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+PixelQuad ScreenDrawContext::ToPixels(const WorldQuad& quad) const {
+    PixelQuad out;
+    const float h = float(Screen::height());
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 s = Camera::WorldToScreenPoint(quad[i]);
+        out[i] = {s.x, h - s.y};
+    }
+    return out;
+}
+
+void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color color,
+                             const std::array<float, 4>& uv) {
+    if (Hidden()) return;
+    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (const Vec2& p : q) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (x1 <= 0 || y1 <= 0 || x0 >= width_ || y0 >= height_) return;
+    const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha())};
+    if (c.a == 0) return;
+    // Texture rows run from the top; uv runs up.
+    const float u0 = uv[0], u1 = uv[2], vb = 1 - uv[1], vt = 1 - uv[3];
+    if (texture && Upright(q)) {
+        // A plain copy: exact on every renderer, where the software one's triangles smear
+        // tiny pictures.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const float su0 = std::min(u0, u1), su1 = std::max(u0, u1), sv0 = std::min(vt, vb),
+                    sv1 = std::max(vt, vb);
+        const SDL_Rect src{int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
+                           std::max(1, int(std::lround((su1 - su0) * tw))),
+                           std::max(1, int(std::lround((sv1 - sv0) * th)))};
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        int flip = SDL_FLIP_NONE;
+        if ((q[3].x < q[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((q[1].y > q[0].y) != (vt > vb)) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
+    const SDL_Vertex v[4] = {
+        {{q[0].x, q[0].y}, c, {u0, vb}},
+        {{q[1].x, q[1].y}, c, {u0, vt}},
+        {{q[2].x, q[2].y}, c, {u1, vt}},
+        {{q[3].x, q[3].y}, c, {u1, vb}},
+    };
+    static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kTriangles, 6);
+}
+
+void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,
+                               const std::array<float, 4>& uv) {
+    if (Hidden()) return;
+    const PixelQuad p = ToPixels(quad);
+    if (sprite.empty()) {
+        Fill(nullptr, p, tint);
+        return;
+    }
+    if (auto texture = Texture::FromSprite(sprite)) {
+        if (SDL_Texture* t = sprites_.Upload(*texture)) Fill(t, p, tint, uv);
+        return;
+    }
+    const float w = Distance(p[0], p[3]), h = Distance(p[0], p[1]);
+    if (w < 0.5f || h < 0.5f) return;
+    // Part of a picture on the quad means the whole of it is bigger.
+    const float whole_w = w / std::max(std::fabs(uv[2] - uv[0]), 1e-3f);
+    const float whole_h = h / std::max(std::fabs(uv[3] - uv[1]), 1e-3f);
+    if (SDL_Texture* t = sprites_.File(sprite, whole_w, whole_h)) {
+        Fill(t, p, tint, uv);
+        return;
+    }
+    Fill(nullptr, p, {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, tint.a});
+    // Letters are about 0.6 of their size wide: the name fits on one line when it can.
+    const float fit = w * 0.9f / (0.6f * float(std::max<size_t>(sprite.name().size(), 1)));
+    const int size = std::clamp(int(std::min(h * 0.3f, fit)), 8, 64);
+    TextIn(sprite.name(), size, true, TextAnchor::MiddleCenter, p,
+           {kPlaceholderLabel.r, kPlaceholderLabel.g, kPlaceholderLabel.b, tint.a});
+}
+
+void ScreenDrawContext::Picture(const Texture& texture, const WorldQuad& quad, Color tint) {
+    if (Hidden()) return;
+    if (SDL_Texture* t = sprites_.Upload(texture)) Fill(t, ToPixels(quad), tint);
+}
+
+void ScreenDrawContext::Text(const std::string& text, const TextStyle& style, const WorldQuad& quad,
+                             Color tint) {
+    if (Hidden() || text.empty()) return;
+    const float pixels = style.fontSize * Screen::canvasScale() * style.scale;
+    if (!(pixels >= 1)) return;
+    TextIn(text, int(std::lround(pixels)), style.bold, style.alignment, ToPixels(quad), tint);
+}
+
+void ScreenDrawContext::TextIn(const std::string& text, int pixelSize, bool bold, TextAnchor alignment,
+                               const PixelQuad& q, Color color) {
+    if (Hidden()) return;
+    const float w = Distance(q[0], q[3]), h = Distance(q[0], q[1]);
+    if (w < 1 || h < 1) return;
+    const int column = int(alignment) % 3, row = int(alignment) / 3;  // row 0 is the top
+    const auto align = column == 0   ? TextCache::Align::Left
+                       : column == 1 ? TextCache::Align::Center
+                                     : TextCache::Align::Right;
+    const TextCache::Rendered* r = texts_.Get(text, pixelSize, bold, int(w), align);
+    if (!r || r->width <= 0 || r->height <= 0) return;
+    const float tw = float(r->width), th = float(r->height);
+    // In the quad's own frame: x along its bottom edge, y up its left edge, from the bottom left.
+    const float x0 = std::round(column == 0 ? 0 : column == 1 ? (w - tw) / 2 : w - tw);
+    const float y0 = std::round(row == 0 ? h - th : row == 1 ? (h - th) / 2 : 0);
+    const float cx0 = std::max(x0, 0.0f), cx1 = std::min(x0 + tw, w);
+    const float cy0 = std::max(y0, 0.0f), cy1 = std::min(y0 + th, h);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const Vec2 ux = (q[3] - q[0]) / w, uy = (q[1] - q[0]) / h;
+    auto at = [&](float x, float y) { return q[0] + ux * x + uy * y; };
+    Fill(r->texture, {at(cx0, cy0), at(cx0, cy1), at(cx1, cy1), at(cx1, cy0)}, color,
+         {(cx0 - x0) / tw, (cy0 - y0) / th, (cx1 - x0) / tw, (cy1 - y0) / th});
+}
+
+void ScreenDrawContext::RoundedBox(float x, float y, float width, float height, float radius, Color color) {
+    if (Hidden() || width <= 0 || height <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(width, height) / 2);
+    const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha())};
+    if (c.a == 0) return;
+    constexpr int kSteps = 8;
+    std::vector<SDL_Vertex> v;
+    v.push_back({{x + width / 2, y + height / 2}, c, {0, 0}});
+    const Vec2 centres[4] = {{x + width - radius, y + radius},
+                             {x + radius, y + radius},
+                             {x + radius, y + height - radius},
+                             {x + width - radius, y + height - radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kSteps; ++i) {
+            // Counter-clockwise on screen from the right: each corner sweeps a quarter turn.
+            const float a = (corner * 90.0f + 90.0f * i / kSteps) * kDeg2Rad;
+            v.push_back({{centres[corner].x + radius * std::cos(a), centres[corner].y - radius * std::sin(a)},
+                         c,
+                         {0, 0}});
+        }
+    }
+    std::vector<int> idx;
+    const int ring = int(v.size()) - 1;
+    for (int i = 0; i < ring; ++i) {
+        idx.push_back(0);
+        idx.push_back(1 + i);
+        idx.push_back(1 + (i + 1) % ring);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void ScreenDrawContext::PushClip(const WorldQuad& quad) {
+    const PixelQuad p = ToPixels(quad);
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& v : p)
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    // Far outside the screen is as good as at its edge, and keeps the int conversion defined.
+    auto px = [](float v) { return int(std::clamp(v, -1e6f, 1e6f)); };
+    Clip c{px(std::floor(x0)), px(std::floor(y0)), px(std::ceil(x1)), px(std::ceil(y1))};
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        c = {0, 0, 0, 0};
+    const Clip outer = clips_.empty() ? Clip{0, 0, width_, height_} : clips_.back();
+    c = {std::max(c.x0, outer.x0), std::max(c.y0, outer.y0), std::min(c.x1, outer.x1),
+         std::min(c.y1, outer.y1)};
+    clips_.push_back(c);
+    ApplyClip();
+}
+
+void ScreenDrawContext::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void ScreenDrawContext::ApplyClip() {
+    if (clips_.empty() || clips_.back().empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);  // an empty clip draws nothing: see Hidden
+        return;
+    }
+    const Clip& c = clips_.back();
+    const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace engine

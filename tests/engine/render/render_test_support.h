@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/script.h"
+#include "engine/render/draw_context.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace render_test {
+
+// A drawable for tests: a quad given in screen pixels from the bottom left, optionally
+// turned about its centre, that may push an alpha and a clip over its subtree.
+class Swatch : public engine::Script, public engine::Drawable {
+    ENGINE_COMPONENT(Swatch)
+
+public:
+    engine::Vec2 from, to;
+    float angle = 0;
+    engine::Color color{1, 1, 1, 1};
+    bool paint = true;
+    float groupAlpha = 1;
+    bool clip = false;
+    std::string sprite;
+    std::array<float, 4> uv{0, 0, 1, 1};
+    std::shared_ptr<engine::Texture> picture;
+    std::string text;
+    engine::TextStyle style;
+
+    engine::WorldQuad Quad() const;
+    void Enter(engine::DrawContext& ctx) override;
+    void Draw(engine::DrawContext& ctx) override;
+    void Exit(engine::DrawContext& ctx) override;
+};
+
+// A root object with a swatch over the pixels (x0, y0)..(x1, y1) from the bottom left.
+Swatch* AddSwatch(const std::string& name, engine::Vec2 from, engine::Vec2 to, engine::Color color,
+                  engine::Transform* parent = nullptr);
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+// The pixel at x, y counted from the bottom left, as the game's screen counts.
+Rgb At(const engine::Texture& frame, int x, int y);
+bool Near(Rgb a, Rgb b, int tolerance = 2);
+Rgb ToRgb(engine::Color c);
+Rgb Background();
+
+// A fresh folder under the system's temporary one, removed with the object.
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    std::filesystem::path path;
+};
+
+}  // namespace render_test

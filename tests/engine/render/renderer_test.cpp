@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/asset_paths.h"
+#include "engine/platform/capture.h"
+#include "engine/platform/notice.h"
+#include "engine/platform/screen.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/texture.h"
+#include "render_test_support.h"
+
+namespace {
+
+using engine::Color;
+using engine::Renderer;
+using engine::Screen;
+using engine::Texture;
+using engine::Vec2;
+using engine::World;
+using namespace render_test;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+class RendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot_ = engine::AssetPaths::root();
+        World::Reset();
+        Screen::SetSize(320, 180);
+        std::string why;
+        ASSERT_TRUE(Renderer::InitHeadless(why)) << why;
+        engine::AssetPaths::SetRoot(assets_.path.string());
+    }
+    void TearDown() override {
+        World::Reset();
+        Renderer::Shutdown();
+        Screen::SetSize(1280, 720);
+        engine::AssetPaths::SetRoot(oldRoot_);
+    }
+
+    static std::shared_ptr<Texture> Frame() {
+        Renderer::DrawFrame();
+        auto f = Renderer::LastFrame();
+        EXPECT_TRUE(f);
+        return f;
+    }
+
+    void WriteAsset(const std::string& relative, const std::string& contents) {
+        auto file = assets_.path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << contents;
+    }
+
+    TempDir assets_;
+    std::string oldRoot_;
+};
+
+TEST_F(RendererTest, FrameHasTheScreenSizeAndCountsPixelsFromTheBottomLeft) {
+    AddSwatch("Low", {0, 0}, {100, 50}, kRed);
+    AddSwatch("High", {200, 120}, {320, 180}, kBlue);
+    auto f = Frame();
+    ASSERT_EQ(f->width(), 320);
+    ASSERT_EQ(f->height(), 180);
+    EXPECT_EQ(At(*f, 10, 10), ToRgb(kRed));
+    EXPECT_EQ(At(*f, 99, 49), ToRgb(kRed));
+    EXPECT_EQ(At(*f, 10, 170), Background());
+    EXPECT_EQ(At(*f, 300, 170), ToRgb(kBlue));
+    EXPECT_EQ(At(*f, 300, 10), Background());
+    EXPECT_EQ(At(*f, 150, 90), Background());
+}
+
+TEST_F(RendererTest, HierarchyOrderDecidesWhatIsOnTop) {
+    auto* parent = AddSwatch("Parent", {0, 0}, {200, 100}, kRed);
+    AddSwatch("First", {50, 0}, {150, 100}, kGreen, parent->transform());
+    AddSwatch("Second", {100, 0}, {200, 100}, kBlue, parent->transform());
+    auto* hidden = AddSwatch("Hidden", {0, 0}, {320, 180}, kWhite);
+    hidden->gameObject()->SetActive(false);
+    auto* disabled = AddSwatch("Disabled", {0, 0}, {320, 180}, kWhite);
+    disabled->SetEnabled(false);
+    auto f = Frame();
+    EXPECT_EQ(At(*f, 25, 50), ToRgb(kRed));     // only the parent
+    EXPECT_EQ(At(*f, 75, 50), ToRgb(kGreen));   // children over their parent
+    EXPECT_EQ(At(*f, 125, 50), ToRgb(kBlue));   // the later sibling over the earlier
+    EXPECT_EQ(At(*f, 250, 150), Background());  // inactive objects and disabled drawables draw nothing
+
+    parent->transform()->GetChild(1)->SetAsFirstSibling();
+    f = Frame();
+    EXPECT_EQ(At(*f, 125, 50), ToRgb(kGreen));
+}
+
+TEST_F(RendererTest, ClipsCutTheirSubtreeAndNest) {
+    struct Case {
+        const char* name;
+        Vec2 outerFrom, outerTo;
+        bool inner;
+        Vec2 innerFrom, innerTo;
+        Vec2 painted[2];  // a pixel inside the visible part, one just outside it
+    };
+    const Case cases[] = {
+        {"one clip", {0, 0}, {100, 100}, false, {}, {}, {{50, 50}, {105, 50}}},
+        {"nested clips meet", {0, 0}, {100, 100}, true, {50, 50}, {150, 150}, {{75, 75}, {75, 45}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        auto* outer = AddSwatch("Mask", c.outerFrom, c.outerTo, kRed);
+        outer->clip = true;
+        outer->paint = false;
+        engine::Transform* under = outer->transform();
+        if (c.inner) {
+            auto* inner = AddSwatch("Inner Mask", c.innerFrom, c.innerTo, kRed, under);
+            inner->clip = true;
+            inner->paint = false;
+            under = inner->transform();
+        }
+        AddSwatch("Flood", {0, 0}, {320, 180}, kGreen, under);
+        AddSwatch("After", {200, 120}, {320, 180}, kBlue);  // the clip is gone by then
+        auto f = Frame();
+        EXPECT_EQ(At(*f, int(c.painted[0].x), int(c.painted[0].y)), ToRgb(kGreen));
+        EXPECT_EQ(At(*f, int(c.painted[1].x), int(c.painted[1].y)), Background());
+        EXPECT_EQ(At(*f, 300, 170), ToRgb(kBlue));
+    }
+}
+
+TEST_F(RendererTest, ClipsThatDoNotMeetShowNothing) {
+    auto* a = AddSwatch("A", {0, 0}, {50, 50}, kRed);
+    a->clip = true;
+    a->paint = false;
+    auto* b = AddSwatch("B", {100, 100}, {150, 150}, kRed, a->transform());
+    b->clip = true;
+    b->paint = false;
+    AddSwatch("Flood", {0, 0}, {320, 180}, kGreen, b->transform());
+    auto f = Frame();
+    for (Vec2 p : {Vec2{25, 25}, Vec2{125, 125}, Vec2{200, 20}})
+        EXPECT_EQ(At(*f, int(p.x), int(p.y)), Background());
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTree) {
+    struct Case {
+        std::vector<float> groups;
+        float tint;
+        int expected;  // white over the grey background
+    };
+    const Case cases[] = {
+        {{}, 1, 255}, {{0.5f}, 1, 191}, {{0.5f, 0.5f}, 1, 160}, {{0.5f}, 0.5f, 160}, {{0}, 1, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.groups.size() << " groups, tint alpha " << c.tint);
+        World::Reset();
+        engine::Transform* parent = nullptr;
+        for (float a : c.groups) {
+            auto* g = AddSwatch("Group", {0, 0}, {320, 180}, kWhite, parent);
+            g->paint = false;
+            g->groupAlpha = a;
+            parent = g->transform();
+        }
+        AddSwatch("White", {0, 0}, {100, 100}, {1, 1, 1, c.tint}, parent);
+        AddSwatch("Sibling", {200, 0}, {300, 100}, kWhite);  // outside every group
+        auto f = Frame();
+        EXPECT_TRUE(Near(At(*f, 50, 50), {c.expected, c.expected, c.expected})) << At(*f, 50, 50);
+        EXPECT_EQ(At(*f, 250, 50), ToRgb(kWhite));
+    }
+}
+
+TEST_F(RendererTest, TurnedQuadsCoverTheirTurnedShape) {
+    // A bar 200 wide and 20 high about the centre, turned upright.
+    auto* bar = AddSwatch("Bar", {60, 80}, {260, 100}, kRed);
+    bar->angle = 90;
+    auto f = Frame();
+    EXPECT_EQ(At(*f, 160, 160), ToRgb(kRed));
+    EXPECT_EQ(At(*f, 160, 20), ToRgb(kRed));
+    EXPECT_EQ(At(*f, 240, 90), Background());
+    EXPECT_EQ(At(*f, 80, 90), Background());
+
+    bar->angle = 45;
+    f = Frame();
+    EXPECT_EQ(At(*f, 160 + 50, 90 + 50), ToRgb(kRed));
+    EXPECT_EQ(At(*f, 160 + 50, 90 - 50), Background());
+}
+
+TEST_F(RendererTest, MissingSpriteShowsAPlaceholderAndIsLoggedOnce) {
+    engine::Log::ExpectError("sprite not found: sprites/kitchen/nowhere");
+    auto* s = AddSwatch("Pan", {20, 20}, {220, 160}, kWhite);
+    s->sprite = "sprites/kitchen/nowhere";
+    std::shared_ptr<Texture> f;
+    for (int i = 0; i < 3; ++i) {
+        Renderer::RequestFrame();
+        World::Step(1.0 / 60);
+        f = Renderer::LastFrame();
+    }
+    s->to = {300, 170};  // another size is no new sprite
+    f = Frame();
+    EXPECT_EQ(engine::Log::ErrorCount(), 1);
+    ASSERT_EQ(engine::Log::Errors().size(), 1u);
+    EXPECT_NE(engine::Log::Errors()[0].find("sprites/kitchen/nowhere"), std::string::npos);
+    const Rgb corner = At(*f, 25, 25);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_LT(corner.g, 120);
+    EXPECT_GT(corner.b, 150);
+    // The label: darker pixels about the middle.
+    int label = 0;
+    for (int x = 60; x < 260; ++x) {
+        const Rgb p = At(*f, x, 95);
+        if (p.r < 150) ++label;
+    }
+    EXPECT_GT(label, 3);
+}
+
+TEST_F(RendererTest, SvgSpritesAreRasterisedInTheirColours) {
+    WriteAsset("sprites/food/leaf.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+               R"(<rect x="0" y="0" width="20" height="20" fill="#7BC96F"/>)"
+               R"(<rect x="20" y="0" width="20" height="20" fill="#E8553B"/></svg>)");
+    auto* s = AddSwatch("Leaf", {0, 0}, {160, 80}, kWhite);
+    s->sprite = "sprites/food/leaf";
+    auto f = Frame();
+    EXPECT_TRUE(Near(At(*f, 40, 40), {0x7B, 0xC9, 0x6F})) << At(*f, 40, 40);
+    EXPECT_TRUE(Near(At(*f, 120, 40), {0xE8, 0x55, 0x3B})) << At(*f, 120, 40);
+    EXPECT_EQ(At(*f, 200, 40), Background());
+
+    // Tinted, and drawn bigger (another raster size).
+    s->to = {320, 160};
+    s->color = {1, 1, 1, 0.5f};
+    f = Frame();
+    const Rgb half{(0x7B + 128) / 2, (0xC9 + 128) / 2, (0x6F + 128) / 2};
+    EXPECT_TRUE(Near(At(*f, 80, 80), half, 3)) << At(*f, 80, 80);
+}
+
+TEST_F(RendererTest, PicturesKeepTheirRowsTheRightWayUp) {
+    // Top row red, green; bottom row blue, white.
+    auto checker = std::make_shared<Texture>(2, 2);
+    const uint8_t px[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    std::copy(std::begin(px), std::end(px), checker->rgb().begin());
+    std::string why;
+    std::filesystem::create_directories(assets_.path / "sprites");
+    ASSERT_TRUE(engine::Capture::WritePng(*checker, (assets_.path / "sprites/checker.png").string(), why))
+        << why;
+    const engine::Sprite fromTexture = Texture::MakeSprite(checker);
+
+    struct Case {
+        const char* name;
+        std::string sprite;
+        bool asPicture;
+    };
+    const Case cases[] = {{"png file", "sprites/checker", false},
+                          {"texture sprite", fromTexture.path(), false},
+                          {"raw picture", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        auto* s = AddSwatch("Checker", {0, 0}, {200, 100}, kWhite);
+        s->sprite = c.sprite;
+        if (c.asPicture) s->picture = checker;
+        auto f = Frame();
+        EXPECT_EQ(At(*f, 50, 75), ToRgb(kRed));
+        EXPECT_EQ(At(*f, 150, 75), ToRgb(kGreen));
+        EXPECT_EQ(At(*f, 50, 25), ToRgb(kBlue));
+        EXPECT_EQ(At(*f, 150, 25), ToRgb(kWhite));
+    }
+
+    // Part of the picture: its bottom right quarter fills the quad.
+    World::Reset();
+    auto* part = AddSwatch("Part", {0, 0}, {200, 100}, kWhite);
+    part->sprite = "sprites/checker";
+    part->uv = {0.5f, 0, 1, 0.5f};
+    auto f = Frame();
+    EXPECT_EQ(At(*f, 20, 80), ToRgb(kWhite));
+    EXPECT_EQ(At(*f, 180, 20), ToRgb(kWhite));
+}
+
+TEST_F(RendererTest, ChangedTexturesAreUploadedAgain) {
+    auto t = std::make_shared<Texture>(1, 1);
+    t->rgb() = {255, 0, 0};
+    auto* s = AddSwatch("Photo", {0, 0}, {100, 100}, kWhite);
+    s->sprite = Texture::MakeSprite(t).path();
+    EXPECT_EQ(At(*Frame(), 50, 50), ToRgb(kRed));
+    t->rgb() = {0, 0, 255};
+    ++t->version;
+    EXPECT_EQ(At(*Frame(), 50, 50), ToRgb(kBlue));
+}
+
+// The bounding box of the pixels that differ from the background.
+struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+};
+Box Painted(const Texture& f) {
+    Box b;
+    for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x)
+            if (!(At(f, x, y) == Background())) {
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+                b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+TEST_F(RendererTest, TextDrawsInsideItsQuadWhereItIsAligned) {
+    struct Case {
+        engine::TextAnchor alignment;
+        bool left, right, low, high;  // which half of the quad the text keeps to
+    };
+    const Case cases[] = {
+        {engine::TextAnchor::UpperLeft, true, false, false, true},
+        {engine::TextAnchor::MiddleCenter, false, false, false, false},
+        {engine::TextAnchor::LowerRight, false, true, true, false},
+    };
+    const Vec2 from{20, 20}, to{300, 160};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alignment));
+        World::Reset();
+        auto* s = AddSwatch("Label", from, to, kWhite);
+        s->text = "Yummy!";
+        s->style.fontSize = 60;  // UI units: a quarter of the screen's 720-unit height is 180 pixels
+        s->style.alignment = c.alignment;
+        auto f = Frame();
+        const Box b = Painted(*f);
+        ASSERT_FALSE(b.empty());
+        EXPECT_GE(b.x0, from.x);
+        EXPECT_LT(b.x1, to.x);
+        EXPECT_GE(b.y0, from.y);
+        EXPECT_LT(b.y1, to.y);
+        const float mx = (from.x + to.x) / 2, my = (from.y + to.y) / 2;
+        if (c.left) EXPECT_LT(b.x1, mx);
+        if (c.right) EXPECT_GT(b.x0, mx);
+        if (c.low) EXPECT_LT(b.y1, my);
+        if (c.high) EXPECT_GT(b.y0, my);
+        if (!c.left && !c.right) EXPECT_NEAR((b.x0 + b.x1) / 2.0, mx, 6);
+    }
+}
+
+TEST_F(RendererTest, TextLongerThanItsQuadWrapsAndIsCut) {
+    auto* s = AddSwatch("Label", {100, 60}, {220, 120}, kWhite);
+    s->text = "Supercalifragilistic tea with lots and lots of milk";
+    s->style.fontSize = 40;
+    auto f = Frame();
+    const Box b = Painted(*f);
+    ASSERT_FALSE(b.empty());
+    EXPECT_GE(b.x0, 100);
+    EXPECT_LT(b.x1, 220);
+    EXPECT_GE(b.y0, 60);
+    EXPECT_LT(b.y1, 120);
+}
+
+TEST_F(RendererTest, TextGrowsWithItsScale) {
+    auto* s = AddSwatch("Label", {0, 0}, {320, 180}, kWhite);
+    s->text = "Go";
+    s->style.fontSize = 40;
+    const Box small = Painted(*Frame());
+    s->style.scale = 2;
+    const Box big = Painted(*Frame());
+    ASSERT_FALSE(small.empty());
+    EXPECT_NEAR(double(big.x1 - big.x0), 2.0 * (small.x1 - small.x0), 4);
+}
+
+TEST_F(RendererTest, NoticeShowsOverEverythingNearTheBottom) {
+    AddSwatch("Wall", {0, 0}, {320, 180}, kGreen);
+    engine::Notice::Show("No internet connection");
+    World::Step(0.5);  // past the fade in
+    auto f = Frame();
+    EXPECT_EQ(At(*f, 160, 170), ToRgb(kGreen));
+    int dark = 0, white = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const Rgb p = At(*f, x, y);
+            dark += p.g < 100;
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(dark, 200);
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(At(*f, 2, 2), ToRgb(kGreen));
+
+    World::Step(engine::Notice::kSeconds);  // gone
+    f = Frame();
+    for (int x = 0; x < 320; x += 7) EXPECT_EQ(At(*f, x, 30), ToRgb(kGreen));
+}
+
+TEST_F(RendererTest, HeadlessDrawsOnlyWhenAFrameIsWanted) {
+    auto* s = AddSwatch("Dot", {0, 0}, {50, 50}, kRed);
+    const long before = Renderer::framesDrawn();
+    World::Step(1.0 / 60);
+    World::Step(1.0 / 60);
+    EXPECT_EQ(Renderer::framesDrawn(), before);
+
+    engine::Capture::RequestFrame();
+    World::Step(1.0 / 60);
+    EXPECT_EQ(Renderer::framesDrawn(), before + 1);
+    // Read in the same frame: that drawing, not another.
+    EXPECT_EQ(At(*engine::Capture::ReadScreen(), 10, 10), ToRgb(kRed));
+    EXPECT_EQ(Renderer::framesDrawn(), before + 1);
+
+    World::Step(1.0 / 60);
+    EXPECT_EQ(Renderer::framesDrawn(), before + 1);
+    // A frame read later shows the scene as it is then.
+    s->color = kBlue;
+    World::Step(1.0 / 60);
+    EXPECT_EQ(At(*engine::Capture::ReadScreen(), 10, 10), ToRgb(kBlue));
+
+    Renderer::SetDrawEveryFrame(true);
+    const long every = Renderer::framesDrawn();
+    World::Step(1.0 / 60);
+    World::Step(1.0 / 60);
+    Renderer::SetDrawEveryFrame(false);
+    EXPECT_EQ(Renderer::framesDrawn(), every + 2);
+}
+
+TEST_F(RendererTest, TheFrameFollowsTheScreenSize) {
+    AddSwatch("Corner", {150, 70}, {200, 100}, kRed);
+    Screen::SetSize(200, 100);
+    auto f = Frame();
+    ASSERT_EQ(f->width(), 200);
+    ASSERT_EQ(f->height(), 100);
+    EXPECT_EQ(At(*f, 199, 99), ToRgb(kRed));
+    EXPECT_EQ(At(*f, 100, 50), Background());
+}
+
+TEST_F(RendererTest, SpriteRasterSizesStepInBuckets) {
+    EXPECT_EQ(engine::SpriteCache::Bucket(0), 16);
+    EXPECT_EQ(engine::SpriteCache::Bucket(100), 112);
+    EXPECT_EQ(engine::SpriteCache::Bucket(101), 112);
+    EXPECT_EQ(engine::SpriteCache::Bucket(1 << 20), 4096);
+    for (float px = 1; px < 5000; px *= 1.07f) {
+        const int b = engine::SpriteCache::Bucket(px);
+        EXPECT_GE(float(b), std::min(px, 4096.0f));
+        EXPECT_LE(float(b), std::max(16.0f, px * 1.25f + 1));
+    }
+}
+
+}  // namespace
