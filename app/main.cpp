@@ -3,14 +3,26 @@
 #include <iostream>
 #include <string>
 
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/drive/driver.h"
 #include "engine/drive/play_script.h"
+#include "engine/platform/application.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: platterly [--headless --play FILE] [--seed N] [--size W H] [--prefs DIR] [--fresh-prefs]\n"
+    "usage: platterly [--size W H] [--fullscreen] [--scene NAME] [--seed N] [--prefs DIR] [--fresh-prefs]\n"
+    "                 [--scenes DIR]... [--assets DIR]\n"
+    "       platterly --headless --play FILE [--seed N] [--size W H] [--prefs DIR] [--fresh-prefs]\n"
     "                 [--shots DIR] [--scenes DIR]... [--assets DIR]\n";
 
 int Usage(const std::string& why) {
@@ -24,28 +36,77 @@ bool ReadInt(const char* text, long& out) {
     return end && *end == '\0' && end != text;
 }
 
+// The game in a window: fixed steps of the simulated frame, paced to the target frame rate,
+// held still while the window is minimised or has lost focus.
+int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const std::string& scene) {
+    if (!seeded) options.seed = std::random_device{}();
+    engine::Driver driver(options);
+    engine::Window::Options w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = fullscreen;
+    std::string why;
+    if (!engine::Window::Open(w, why)) {
+        std::cerr << "platterly: cannot open the game window (" << why
+                  << "); without a display run a play headless: platterly --headless --play FILE\n";
+        return 2;
+    }
+    engine::Audio::SetDevice(std::make_unique<engine::SdlAudioDevice>());
+    engine::Application::SetDryRun(false);
+    if (!(scene.empty() ? driver.Start(why) : driver.LoadScene(scene, why))) {
+        std::cerr << "platterly: " << why << "\n";
+        engine::Window::Close();
+        return 2;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (engine::Window::PumpEvents() && !engine::Application::quitRequested()) {
+        if (engine::World::paused()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            next = Clock::now();
+            continue;
+        }
+        driver.StepFrame();
+        engine::Window::Present();
+        const int fps = std::max(1, engine::Application::targetFrameRate());
+        next += std::chrono::microseconds(1000000 / fps);
+        const auto now = Clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else if (now - next > std::chrono::milliseconds(250)) {
+            next = now;  // far behind (a stall): do not rush to catch up
+        }
+    }
+    engine::Audio::SetDevice(nullptr);
+    engine::Window::Close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::DriveOptions options;
-    bool headless = false;
-    std::string play;
+    bool headless = false, fullscreen = false, seeded = false;
+    std::string play, scene;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long n = 0, m = 0;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--fullscreen") {
+            fullscreen = true;
         } else if (arg == "--fresh-prefs") {
             options.freshPrefs = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--play" || arg == "--prefs" || arg == "--shots" || arg == "--scenes" ||
-                   arg == "--assets" || arg == "--seed") {
+                   arg == "--assets" || arg == "--seed" || arg == "--scene") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
             if (arg == "--play") play = v;
+            if (arg == "--scene") scene = v;
             if (arg == "--prefs") options.prefsDir = v;
             if (arg == "--shots") options.shotsDir = v;
             if (arg == "--scenes") options.sceneDirs.push_back(v);
@@ -54,6 +115,7 @@ int main(int argc, char** argv) {
                 if (!ReadInt(v, n) || n < 0)
                     return Usage(std::string("--seed needs a whole number, got ") + v);
                 options.seed = static_cast<uint64_t>(n);
+                seeded = true;
             }
         } else if (arg == "--size") {
             if (i + 2 >= argc || !ReadInt(argv[i + 1], n) || !ReadInt(argv[i + 2], m) || n <= 0 || m <= 0)
@@ -66,8 +128,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!headless) return Usage("the game window is not part of this build yet; run a play with --headless");
+    if (!headless) return RunWindow(options, seeded, fullscreen, scene);
     if (play.empty()) return Usage("--headless needs --play FILE");
+    if (!scene.empty()) return Usage("--scene is for the window; a play loads scenes with its own lines");
 
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     engine::PlayScript script;

@@ -21,6 +21,7 @@
 #include "engine/platform/screen.h"
 #include "engine/scene/field_text.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
 
 #ifndef PLATTERLY_ASSETS_DIR
 #define PLATTERLY_ASSETS_DIR "assets"
@@ -320,6 +321,16 @@ Check Driver::FieldReads(const std::string& object, const std::string& typeDotFi
     }
     bool holds = FieldMatches(c, *f, value, why);
     return {holds, Str(typeDotField, " reads ", FieldToText(c, *f), why.empty() ? "" : " (" + why + ")")};
+}
+
+Check Driver::SpriteShows(const std::string& object, const std::string& name) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    auto* image = go->GetComponent<Image>();
+    if (!image) return {false, Str(Quoted(object), " has no image")};
+    const std::string& path = image->sprite.path();
+    const bool shows = path == name || (path.size() > name.size() && path.ends_with("/" + name));
+    return {shows, Str(Quoted(object), " shows ", path.empty() ? "no sprite" : Quoted(path))};
 }
 
 Check Driver::AnchoredAt(const std::string& object, float x, float y, float tolerance) const {

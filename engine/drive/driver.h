@@ -82,6 +82,8 @@ public:
     Check Flag(const std::string& name, std::string& wrong) const;
     Check FieldReads(const std::string& object, const std::string& typeDotField, const std::string& value,
                      std::string& wrong) const;
+    // The object's image shows the sprite `name`: its whole asset path or its last parts.
+    Check SpriteShows(const std::string& object, const std::string& name) const;
     Check AnchoredAt(const std::string& object, float x, float y, float tolerance) const;
 
     // The subtree of `object` (the whole scene when empty) as JSON text; false when missing.

@@ -142,7 +142,7 @@ Check Evaluate(Driver& d, const Condition& c, bool consume) {
     } else if (c.kind == "at") {
         r = d.AnchoredAt(a[0], c.x, c.y, c.tolerance);
     } else if (c.kind == "sprite") {
-        wrong = "\"sprite\" needs the screen, which this build does not have yet";
+        r = d.SpriteShows(a[0], a[1]);
     }
     if (!wrong.empty()) throw ScriptWrong{wrong};
     return r;
