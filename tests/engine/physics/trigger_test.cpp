@@ -334,6 +334,25 @@ TEST_F(TriggerTest, ADraggedItemStillReportsOnAPausedScreen) {
     EXPECT_EQ(TriggerProbe::TakeSorted(), kBothExit);
 }
 
+TEST_F(TriggerTest, PointsAreFoundInTurnedBoxesAndScaledCircles) {
+    Box("Diamond", {0, 0}, {2, 2}, 45);
+    Circle("Coin", {5, 0}, 0.5f, {2, 2});
+    GameObject* off = Box("Hidden", {0, 0}, {2, 2});
+    off->SetActive(false);
+    struct Case {
+        Vec2 point;
+        const char* found;
+    };
+    const std::vector<Case> cases = {
+        {{1.3f, 0}, "Diamond"}, {{0.9f, 0.9f}, ""}, {{5.9f, 0}, "Coin"}, {{6.1f, 0}, ""}, {{0, 0}, "Diamond"},
+    };
+    for (const Case& c : cases) {
+        std::string found;
+        for (Collider2D* hit : Physics2D::OverlapPointAll(c.point)) found += hit->name();
+        EXPECT_EQ(found, c.found) << c.point.x << ", " << c.point.y;
+    }
+}
+
 TEST_F(TriggerTest, AWorldResetForgetsOverlapsWithoutTellingTheDeparted) {
     Kinematic(Box("Item", {0, 0}, {1, 1}));
     Box("Target", {0.5f, 0}, {1, 1});
