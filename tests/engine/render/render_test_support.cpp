@@ -1,11 +1,14 @@
 #include "render_test_support.h"
 
 #include <cmath>
+#include <fstream>
 #include <ostream>
 #include <random>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/asset_paths.h"
 #include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/renderer.h"
@@ -92,6 +95,35 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
+}
+
+void HeadlessTest::SetUp() {
+    oldRoot_ = engine::AssetPaths::root();
+    engine::World::Reset();
+    engine::Screen::SetSize(320, 180);
+    std::string why;
+    ASSERT_TRUE(engine::Renderer::InitHeadless(why)) << why;
+    engine::AssetPaths::SetRoot(assets.path.string());
+}
+
+void HeadlessTest::TearDown() {
+    engine::World::Reset();
+    engine::Renderer::Shutdown();
+    engine::Screen::SetSize(1280, 720);
+    engine::AssetPaths::SetRoot(oldRoot_);
+}
+
+std::shared_ptr<engine::Texture> HeadlessTest::Frame() {
+    engine::Renderer::DrawFrame();
+    auto f = engine::Renderer::LastFrame();
+    EXPECT_TRUE(f);
+    return f;
+}
+
+void HeadlessTest::WriteAsset(const std::string& relative, const std::string& contents) {
+    auto file = assets.path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
 }
 
 }  // namespace render_test

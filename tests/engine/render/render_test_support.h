@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/math.h"
 #include "engine/core/script.h"
 #include "engine/render/draw_context.h"
@@ -60,6 +62,21 @@ struct TempDir {
     TempDir();
     ~TempDir();
     std::filesystem::path path;
+};
+
+// A fresh world drawn headless on a small screen, with an asset root of its own.
+class HeadlessTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Draws now and reads the frame back.
+    static std::shared_ptr<engine::Texture> Frame();
+    void WriteAsset(const std::string& relative, const std::string& contents);
+
+    TempDir assets;
+
+private:
+    std::string oldRoot_;
 };
 
 }  // namespace render_test

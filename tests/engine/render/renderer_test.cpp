@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -30,39 +28,7 @@ constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
-class RendererTest : public testing::Test {
-protected:
-    void SetUp() override {
-        oldRoot_ = engine::AssetPaths::root();
-        World::Reset();
-        Screen::SetSize(320, 180);
-        std::string why;
-        ASSERT_TRUE(Renderer::InitHeadless(why)) << why;
-        engine::AssetPaths::SetRoot(assets_.path.string());
-    }
-    void TearDown() override {
-        World::Reset();
-        Renderer::Shutdown();
-        Screen::SetSize(1280, 720);
-        engine::AssetPaths::SetRoot(oldRoot_);
-    }
-
-    static std::shared_ptr<Texture> Frame() {
-        Renderer::DrawFrame();
-        auto f = Renderer::LastFrame();
-        EXPECT_TRUE(f);
-        return f;
-    }
-
-    void WriteAsset(const std::string& relative, const std::string& contents) {
-        auto file = assets_.path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << contents;
-    }
-
-    TempDir assets_;
-    std::string oldRoot_;
-};
+using RendererTest = HeadlessTest;
 
 TEST_F(RendererTest, FrameHasTheScreenSizeAndCountsPixelsFromTheBottomLeft) {
     AddSwatch("Low", {0, 0}, {100, 50}, kRed);
@@ -241,8 +207,8 @@ TEST_F(RendererTest, PicturesKeepTheirRowsTheRightWayUp) {
     const uint8_t px[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     std::copy(std::begin(px), std::end(px), checker->rgb().begin());
     std::string why;
-    std::filesystem::create_directories(assets_.path / "sprites");
-    ASSERT_TRUE(engine::Capture::WritePng(*checker, (assets_.path / "sprites/checker.png").string(), why))
+    std::filesystem::create_directories(assets.path / "sprites");
+    ASSERT_TRUE(engine::Capture::WritePng(*checker, (assets.path / "sprites/checker.png").string(), why))
         << why;
     const engine::Sprite fromTexture = Texture::MakeSprite(checker);
 
@@ -330,11 +296,21 @@ TEST_F(RendererTest, TextDrawsInsideItsQuadWhereItIsAligned) {
         EXPECT_GE(b.y0, from.y);
         EXPECT_LT(b.y1, to.y);
         const float mx = (from.x + to.x) / 2, my = (from.y + to.y) / 2;
-        if (c.left) EXPECT_LT(b.x1, mx);
-        if (c.right) EXPECT_GT(b.x0, mx);
-        if (c.low) EXPECT_LT(b.y1, my);
-        if (c.high) EXPECT_GT(b.y0, my);
-        if (!c.left && !c.right) EXPECT_NEAR((b.x0 + b.x1) / 2.0, mx, 6);
+        if (c.left) {
+            EXPECT_LT(b.x1, mx);
+        }
+        if (c.right) {
+            EXPECT_GT(b.x0, mx);
+        }
+        if (c.low) {
+            EXPECT_LT(b.y1, my);
+        }
+        if (c.high) {
+            EXPECT_GT(b.y0, my);
+        }
+        if (!c.left && !c.right) {
+            EXPECT_NEAR((b.x0 + b.x1) / 2.0, mx, 6);
+        }
     }
 }
 
