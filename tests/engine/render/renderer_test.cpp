@@ -216,21 +216,31 @@ TEST_F(RendererTest, PicturesKeepTheirRowsTheRightWayUp) {
         const char* name;
         std::string sprite;
         bool asPicture;
+        bool mirrored;
+        float angle;
+        Color upperLeft, upperRight, lowerLeft, lowerRight;
     };
-    const Case cases[] = {{"png file", "sprites/checker", false},
-                          {"texture sprite", fromTexture.path(), false},
-                          {"raw picture", "", true}};
+    const Case cases[] = {
+        {"png file", "sprites/checker", false, false, 0, kRed, kGreen, kBlue, kWhite},
+        {"texture sprite", fromTexture.path(), false, false, 0, kRed, kGreen, kBlue, kWhite},
+        {"raw picture", "", true, false, 0, kRed, kGreen, kBlue, kWhite},
+        {"mirrored", "sprites/checker", false, true, 0, kGreen, kRed, kWhite, kBlue},
+        {"half a turn", "sprites/checker", false, false, 180, kWhite, kBlue, kGreen, kRed},
+        {"half a turn, mirrored", fromTexture.path(), false, true, 180, kBlue, kWhite, kRed, kGreen},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World::Reset();
-        auto* s = AddSwatch("Checker", {0, 0}, {200, 100}, kWhite);
+        auto* s = c.mirrored ? AddSwatch("Checker", {200, 0}, {0, 100}, kWhite)
+                             : AddSwatch("Checker", {0, 0}, {200, 100}, kWhite);
         s->sprite = c.sprite;
+        s->angle = c.angle;
         if (c.asPicture) s->picture = checker;
         auto f = Frame();
-        EXPECT_EQ(At(*f, 50, 75), ToRgb(kRed));
-        EXPECT_EQ(At(*f, 150, 75), ToRgb(kGreen));
-        EXPECT_EQ(At(*f, 50, 25), ToRgb(kBlue));
-        EXPECT_EQ(At(*f, 150, 25), ToRgb(kWhite));
+        EXPECT_EQ(At(*f, 50, 75), ToRgb(c.upperLeft));
+        EXPECT_EQ(At(*f, 150, 75), ToRgb(c.upperRight));
+        EXPECT_EQ(At(*f, 50, 25), ToRgb(c.lowerLeft));
+        EXPECT_EQ(At(*f, 150, 25), ToRgb(c.lowerRight));
     }
 
     // Part of the picture: its bottom right quarter fills the quad.
