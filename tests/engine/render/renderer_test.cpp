@@ -153,32 +153,42 @@ TEST_F(RendererTest, TurnedQuadsCoverTheirTurnedShape) {
     EXPECT_EQ(At(*f, 160 + 50, 90 - 50), Background());
 }
 
-TEST_F(RendererTest, MissingSpriteShowsAPlaceholderAndIsLoggedOnce) {
-    engine::Log::ExpectError("sprite not found: sprites/kitchen/nowhere");
-    auto* s = AddSwatch("Pan", {20, 20}, {220, 160}, kWhite);
-    s->sprite = "sprites/kitchen/nowhere";
-    std::shared_ptr<Texture> f;
-    for (int i = 0; i < 3; ++i) {
-        Renderer::RequestFrame();
-        World::Step(1.0 / 60);
-        f = Renderer::LastFrame();
+TEST_F(RendererTest, SpritesThatCannotBeShownGetAPlaceholderAndOneError) {
+    WriteAsset("sprites/kitchen/broken.png", "not a picture at all");
+    struct Case {
+        const char* sprite;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"sprites/kitchen/nowhere", "sprite not found: sprites/kitchen/nowhere"},
+        {"sprites/kitchen/broken", "sprite sprites/kitchen/broken: cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        World::Reset();
+        engine::Log::Reset();
+        engine::Log::ExpectError(c.error);
+        auto* s = AddSwatch("Pan", {20, 20}, {220, 160}, kWhite);
+        s->sprite = c.sprite;
+        std::shared_ptr<Texture> f;
+        for (int i = 0; i < 3; ++i) {
+            Renderer::RequestFrame();
+            World::Step(1.0 / 60);
+            f = Renderer::LastFrame();
+        }
+        s->to = {300, 170};  // another size is no new sprite
+        f = Frame();
+        ASSERT_EQ(engine::Log::Errors().size(), 1u);
+        EXPECT_NE(engine::Log::Errors()[0].find(c.error), std::string::npos) << engine::Log::Errors()[0];
+        const Rgb corner = At(*f, 25, 25);
+        EXPECT_GT(corner.r, 200);
+        EXPECT_LT(corner.g, 120);
+        EXPECT_GT(corner.b, 150);
+        // The label: darker pixels across the middle.
+        int label = 0;
+        for (int x = 60; x < 260; ++x) label += At(*f, x, 95).r < 150;
+        EXPECT_GT(label, 3);
     }
-    s->to = {300, 170};  // another size is no new sprite
-    f = Frame();
-    EXPECT_EQ(engine::Log::ErrorCount(), 1);
-    ASSERT_EQ(engine::Log::Errors().size(), 1u);
-    EXPECT_NE(engine::Log::Errors()[0].find("sprites/kitchen/nowhere"), std::string::npos);
-    const Rgb corner = At(*f, 25, 25);
-    EXPECT_GT(corner.r, 200);
-    EXPECT_LT(corner.g, 120);
-    EXPECT_GT(corner.b, 150);
-    // The label: darker pixels about the middle.
-    int label = 0;
-    for (int x = 60; x < 260; ++x) {
-        const Rgb p = At(*f, x, 95);
-        if (p.r < 150) ++label;
-    }
-    EXPECT_GT(label, 3);
 }
 
 TEST_F(RendererTest, SvgSpritesAreRasterisedInTheirColours) {
