@@ -16,9 +16,12 @@
 #include "engine/drive/game_flags.h"
 #include "engine/platform/application.h"
 #include "engine/platform/asset_paths.h"
+#include "engine/platform/capture.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/screen.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/field_text.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
@@ -125,6 +128,11 @@ Driver::Driver(const DriveOptions& options) : options_(options) {
     const std::string assets = options.assetsDir.empty() ? PLATTERLY_ASSETS_DIR : options.assetsDir;
     AssetPaths::SetRoot(assets);
     SceneManager::Configure(assets, options.sceneDirs);
+    // Headless frames are drawn only when a shot or a screen capture reads them.
+    if (!Renderer::ready()) {
+        std::string why;
+        if (!Renderer::InitHeadless(why)) Log::Warning(Str("no headless screen: ", why));
+    }
 }
 
 Driver::~Driver() {
@@ -200,6 +208,19 @@ void Driver::Release() {
     pointerDown_ = false;
     Pointer::Push({PointerEvent::Kind::Up, {pointerX_, pointerY_}, 0});
     StepFrame();
+}
+
+bool Driver::Shot(const std::string& file, std::string& why) {
+    std::shared_ptr<Texture> frame = Renderer::LastFrame();
+    if (!frame) {
+        why = "no screen to take a shot of";
+        return false;
+    }
+    std::filesystem::path path(file);
+    if (path.is_relative()) path = std::filesystem::path(options_.shotsDir) / path;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return Capture::WritePng(*frame, path.string(), why);
 }
 
 bool Driver::ScreenPointOf(const std::string& object, float& x, float& y, std::string& why) {

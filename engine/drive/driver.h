@@ -63,6 +63,8 @@ public:
     bool Tap(const std::string& object, std::string& why);
     // Press on `from`, move to the centre of `to` in frame steps over `seconds`, release.
     bool Drag(const std::string& from, const std::string& to, double seconds, std::string& why);
+    // Writes the current frame as PNG; a relative path is taken from the shots folder.
+    bool Shot(const std::string& file, std::string& why);
     // Where an object's centre is on the screen: its rect's centre, or its position.
     static bool ScreenPointOf(const std::string& object, float& x, float& y, std::string& why);
 

@@ -325,6 +325,9 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                 out << "\n";
                 const float x = std::strtof(w[1].c_str(), nullptr), y = std::strtof(w[2].c_str(), nullptr);
                 cmd == "press" ? d.Press(x, y) : d.Move(x, y);
+            } else if (cmd == "shot") {
+                out << "\n";
+                if (!d.Shot(w[1], why)) throw ScriptWrong{why};
             } else if (cmd == "release") {
                 out << "\n";
                 d.Release();
