@@ -71,6 +71,10 @@ TweenRecord& TweenRunner::Add(TweenKind kind, GameObject* target, float duration
     rec->target.Set(target);
     TweenRecord& r = *rec;
     byId_.emplace(r.id, &r);
+    if (target) {
+        r.key = target;
+        byObject_[target].push_back(&r);
+    }
     live_.push_back(std::move(rec));
     return r;
 }
@@ -356,6 +360,12 @@ void TweenRunner::Sweep() {
     for (const auto& rec : live_) {
         if (!rec->ended) continue;
         byId_.erase(rec->id);
+        if (rec->key)
+            if (auto it = byObject_.find(rec->key); it != byObject_.end()) {
+                auto& list = it->second;
+                list.erase(std::find(list.begin(), list.end(), rec.get()));
+                if (list.empty()) byObject_.erase(it);
+            }
         if (rec->sequence)
             if (auto it = sequences_.find(rec->sequence); it != sequences_.end()) --it->second.live;
     }
@@ -370,7 +380,9 @@ void TweenRunner::Sweep() {
 
 void TweenRunner::CancelObject(const Object* go) {
     if (!go) return;
-    for (const auto& rec : live_)
+    auto it = byObject_.find(go);
+    if (it == byObject_.end()) return;
+    for (TweenRecord* rec : it->second)
         if (!rec->ended && rec->target.Raw() == go) End(*rec);
 }
 
@@ -390,7 +402,9 @@ void TweenRunner::CancelAll() {
 
 bool TweenRunner::IsTweening(const Object* go) const {
     if (!go) return false;
-    for (const auto& rec : live_)
+    auto it = byObject_.find(go);
+    if (it == byObject_.end()) return false;
+    for (const TweenRecord* rec : it->second)
         if (!rec->ended && rec->kind != TweenKind::Call && rec->target.Raw() == go) return true;
     return false;
 }
@@ -417,6 +431,7 @@ void TweenRunner::Clear() {
     }
     live_.clear();
     byId_.clear();
+    byObject_.clear();
     sequences_.clear();
     endedCount_ = 0;
 }

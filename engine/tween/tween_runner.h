@@ -59,6 +59,7 @@ struct TweenRecord {
     float to[4] = {};
     float start[4] = {};
     RefBase target;
+    const Object* key = nullptr;  // the target as it was made, for the index by object
     RefBase holder;
     RefBase part;  // the graphic, group or image it writes, found when it starts
     std::shared_ptr<const Spline> path;
@@ -114,6 +115,9 @@ private:
 
     std::vector<std::unique_ptr<TweenRecord>> live_;
     std::unordered_map<long, TweenRecord*> byId_;
+    // Records by the object they were made on. An address may come back for a new object once the
+    // old one is gone, so lookups still compare each record's live target.
+    std::unordered_map<const Object*, std::vector<TweenRecord*>> byObject_;
     std::unordered_map<long, SequenceRecord> sequences_;
     long nextId_ = 1;
     bool updating_ = false;
