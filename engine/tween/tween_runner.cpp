@@ -391,7 +391,9 @@ void TweenRunner::Cancel(long id) {
         End(*r);
         return;
     }
-    if (!sequences_.count(id)) return;
+    auto seq = sequences_.find(id);
+    if (seq == sequences_.end()) return;
+    seq->second.cancelled = true;
     for (const auto& rec : live_)
         if (!rec->ended && rec->sequence == id) End(*rec);
 }

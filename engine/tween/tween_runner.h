@@ -79,6 +79,7 @@ struct SequenceRecord {
     double end = 0;
     int live = 0;
     long madeInFrame = 0;
+    bool cancelled = false;
 };
 
 // The store behind Tween, TweenHandle and TweenSequence: every tween, delayed action and sequence

@@ -12,7 +12,11 @@ namespace {
 
 SequenceRecord* Live(long id, const char* what) {
     SequenceRecord* s = TweenRunner::Get().FindSequence(id);
-    if (!s) Log::Error(Str("TweenSequence::", what, ": sequence ", id, " has ended or never was"));
+    if (!s || s->cancelled) {
+        Log::Error(Str("TweenSequence::", what, ": sequence ", id,
+                       s ? " was cancelled" : " has ended or never was"));
+        return nullptr;
+    }
     return s;
 }
 

@@ -156,7 +156,11 @@ TEST_F(TweenSequenceTest, MisuseIsAnErrorInTheLog) {
     seq.Join(other);
     Log::ExpectError("has ended or never was");
     TweenSequence(12345).AppendInterval(1);
-    EXPECT_EQ(Log::ErrorCount(), 3);
+    // Cancelled and not yet swept away: nothing more goes on it.
+    seq.Cancel();
+    Log::ExpectError("was cancelled");
+    seq.Append(Tween::ScaleX(lid, 2, 1));
+    EXPECT_EQ(Log::ErrorCount(), 4);
     EXPECT_FLOAT_EQ(seq.Duration(), 0);
 }
 
