@@ -1,7 +1,9 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text_anchor_names.h"
 
 namespace engine {
@@ -14,6 +16,13 @@ void Text::Describe(TypeInfo<Text>& t) {
     t.Field("bold", &Text::bold);
 }
 ENGINE_REGISTER(Text)
+
+TextStyle Text::style() const {
+    TextStyle s{fontSize, alignment, bold};
+    for (const Transform* t = transform(); t && !t->gameObject()->GetComponent<Canvas>(); t = t->parent())
+        s.scale *= std::fabs(t->localScale().y);
+    return s;
+}
 
 void Text::Draw(DrawContext& ctx) {
     if (text.empty() || HiddenByMask()) return;

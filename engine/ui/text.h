@@ -13,11 +13,12 @@ class Text : public Graphic {
 
 public:
     std::string text;
-    float fontSize = 32;  // UI units
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    float fontSize = 32;                              // UI units
+    TextAnchor alignment = TextAnchor::MiddleCenter;  // labels and buttons read best centred
     bool bold = false;
 
-    TextStyle style() const { return {fontSize, alignment, bold}; }
+    // Its scale over its canvas rides along, so letters grow with a popping button.
+    TextStyle style() const;
     void Draw(DrawContext& ctx) override;
 };
 
