@@ -1,0 +1,19 @@
+#pragma once
+
+namespace game {
+
+// What the game asks of advertising. The ads manager on the scene object "AdsManager"
+// implements it; callers find it when their scene starts and skip every call without it.
+class AdsFacade {
+public:
+    virtual ~AdsFacade() = default;
+    virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
+    // Shows an interstitial only when one is loaded.
+    virtual void ShowAdmobInterstitial() = 0;
+
+    // The facade on "AdsManager", or null when the game runs without one.
+    static AdsFacade* Find();
+};
+
+}  // namespace game
