@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// What the whole game shares while it runs: the finished dishes, the scene the loading
+// scene goes on to, and whether it may show an interstitial. Never saved: closing the game
+// forgets every finished dish.
+class Constants {
+public:
+    Constants() = delete;
+
+    static inline bool teaDone = false;
+    static inline bool noodlesDone = false;
+    static inline bool soupDone = false;
+    static inline bool dumplingsDone = false;
+    static inline bool springRollsDone = false;
+    static inline bool soupNoodlesDone = false;
+    static inline bool riceDone = false;
+    static inline bool orangeChickenDone = false;
+    static inline bool allItemsDone = false;
+
+    static inline std::string nextScene;
+    static inline bool showAdOnLoad = false;
+
+    // Back to how a fresh process starts. The game itself never calls this (a done flag stays
+    // set for the whole run); tests do, so that one test's dishes do not leak into the next.
+    static void Reset();
+};
+
+}  // namespace game
