@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/script.h"
+#include "engine/physics/trigger_handler.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody2D;
+class TweenSequence;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// A prop the player picks up: lifted above the scene while held, follows the finger, goes back
+// on release. It decides nothing itself; it tells the scene controller on "SceneManager"
+// ("SetSelectedItem", "ItemReleased", "ItemOnTriggerEnter", "ItemOnTriggerExit") and lets it
+// choose. At rest it may play a small idle animation that invites a child to pick it up.
+class Item : public engine::Script,
+             public engine::PointerDownHandler,
+             public engine::DragHandler,
+             public engine::PointerUpHandler,
+             public engine::TriggerHandler {
+    ENGINE_COMPONENT(Item)
+
+public:
+    enum class AnimationType { Scale = 0, Bounce = 1, Wave = 2, None = 3 };
+
+    // The highest a dragged item may go, as a share of the screen height.
+    static constexpr float kMaxDragHeight = 0.78f;
+
+    std::vector<std::string> itemsToInteractWith;
+    engine::Vec3 holdPositionOffset;  // screen pixels; z unused
+    engine::Vec3 holdRotation;
+    bool useDefaultRotation = true;
+    engine::Vec3 holdScale{1, 1, 1};
+    bool useDefaultScale = true;
+    engine::Sprite holdSprite;
+    engine::Vec3 startPosition;
+    engine::Vec3 startRotation;
+    engine::Vec3 startScale{1, 1, 1};
+    engine::Sprite origionalSprite;
+    bool canDrag = true;
+    bool canAnimate = false;
+    bool randomAnimationTime = false;
+    AnimationType animType = AnimationType::Scale;
+
+private:
+    engine::Ref<engine::Transform> startParent;
+    int siblingIndex = 0;
+    engine::Ref<engine::Rigidbody2D> rigidBody;
+    engine::Ref<engine::GameObject> shadow;
+
+public:
+    bool isHoldingItem = false;
+
+private:
+    bool canResetPosOnPointerUp = true;
+    engine::Ref<engine::GameObject> sceneManager;
+
+public:
+    void SetSceneManager(engine::GameObject* _sceneManager);
+    void EnableDrag(bool flag);
+    void DoAnimate(bool flag);
+    void SetResetPosOnPointerUp(bool flag);
+    void Reset();
+    void ResetStartPosition();
+    void ResetSprite();
+    void ResetParent();
+    void ResetParent(engine::Transform* _parent, int _siblingIndex);
+    void ResetOriginalSprite(const engine::Sprite& spr);
+    void ResetOriginalSprite();
+
+    engine::GameObject* sceneManagerObject() const;
+    // The kinematic body of the hold; null at rest.
+    engine::Rigidbody2D* body() const;
+    engine::GameObject* shadowObject() const;
+    bool resetsPosOnPointerUp() const { return canResetPosOnPointerUp; }
+
+    void Awake() override;
+    void OnPointerDown(const engine::PointerEventData& data) override;
+    void OnDrag(const engine::PointerEventData& data) override;
+    void OnPointerUp(const engine::PointerEventData& data) override;
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void OnTriggerExit2D(engine::Collider2D* other) override;
+
+private:
+    void Animate();
+    void Squash(engine::TweenSequence& seq, float s, bool reverse);
+    void ShowSprite(const engine::Sprite& sprite);
+    void ShowShadow();
+    void Tell(const char* message, engine::Object* arg);
+    void ReportOverlap(const char* message, engine::Collider2D* other);
+
+    // Where the shadow rests, so that an idle bounce cut short by a pick-up does not leave it adrift.
+    engine::Vec3 shadowRestPosition_;
+    engine::Vec3 shadowRestScale_{1, 1, 1};
+};
+
+}  // namespace game
