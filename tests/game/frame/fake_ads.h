@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/script.h"
+#include "game/ads/ads_facade.h"
+
+namespace game {
+
+// Stands in for the ads manager on "AdsManager" and counts what it was asked.
+class FakeAds : public engine::Script, public AdsFacade {
+    ENGINE_COMPONENT(FakeAds)
+
+public:
+    int bannersShown = 0;
+    int bannersHidden = 0;
+    int interstitials = 0;
+
+    void ShowBanner() override { ++bannersShown; }
+    void HideBanner() override { ++bannersHidden; }
+    void ShowAdmobInterstitial() override { ++interstitials; }
+
+    // A survivor "AdsManager" with a FakeAds, as the main menu keeps its ads manager.
+    static FakeAds* Create();
+};
+
+}  // namespace game

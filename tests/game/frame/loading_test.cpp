@@ -1,0 +1,131 @@
+// The loading scene: the target 2.075 s after it starts, the interstitial only when asked and
+// possible, the flag cleared either way, and the main menu when the target is missing.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/drive/driver.h"
+#include "engine/scene/scene_manager.h"
+#include "game/frame/constants.h"
+#include "tests/game/frame/fake_ads.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using engine::SceneManager;
+using game::Constants;
+using game::FakeAds;
+
+constexpr double kStep = engine::Driver::kStep;
+constexpr double kArrival = 2.075;
+
+class LoadingSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { Constants::Reset(); }
+    void TearDown() override { Constants::Reset(); }
+};
+
+// Runs until another scene is active; the seconds it took.
+double RunToNextScene(support::Harness& h) {
+    const double began = h.now();
+    EXPECT_TRUE(h.AdvanceUntil([] { return SceneManager::activeSceneName() != "LoadingScene"; }, 3.0))
+        << "still loading after 3 s";
+    return h.now() - began;
+}
+
+// The survivor facade needs a scene to be made in.
+FakeAds* AddFakeAds(support::Harness& h) {
+    EXPECT_TRUE(h.LoadScene("Probe End"));
+    return FakeAds::Create();
+}
+
+TEST_F(LoadingSceneTest, LoadsTheTargetAfter2075Seconds) {
+    support::Harness h;
+    Constants::nextScene = "Probe End";
+    ASSERT_TRUE(h.LoadScene("LoadingScene"));
+    h.Advance(2.0);
+    EXPECT_EQ(SceneManager::activeSceneName(), "LoadingScene");
+    // The bar is half way along its 4 s linear run from -600 and never finishes.
+    EXPECT_NEAR(h.Find("Bar")->transform()->localPosition().x, -300.0f, 6.0f);
+    const double rest = RunToNextScene(h);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Probe End");
+    // The scene's clock starts on its first frame, and each wait ends on a frame.
+    EXPECT_GE(2.0 + rest, kArrival);
+    EXPECT_LE(2.0 + rest, kArrival + 3 * kStep);
+}
+
+TEST_F(LoadingSceneTest, InterstitialOnlyWhenAskedAndAFacadeExists) {
+    struct Case {
+        bool showAdOnLoad;
+        bool facade;
+        int interstitials;
+    };
+    const Case cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}, {false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "showAdOnLoad " << c.showAdOnLoad << ", facade " << c.facade);
+        support::Harness run;
+        Constants::Reset();
+        engine::Ref<FakeAds> kept = c.facade ? AddFakeAds(run) : nullptr;
+        Constants::nextScene = "Probe End";
+        Constants::showAdOnLoad = c.showAdOnLoad;
+        ASSERT_TRUE(run.LoadScene("LoadingScene"));
+        run.Frame();
+        if (kept) EXPECT_EQ(kept->bannersHidden, 1);
+
+        run.Advance(1.95);
+        EXPECT_EQ(Constants::showAdOnLoad, c.showAdOnLoad) << "cleared before the 2 s wait was over";
+        if (kept) EXPECT_EQ(kept->interstitials, 0);
+
+        run.Advance(0.05 + 2 * kStep);
+        EXPECT_FALSE(Constants::showAdOnLoad);
+        if (kept) EXPECT_EQ(kept->interstitials, c.interstitials);
+        EXPECT_EQ(SceneManager::activeSceneName(), "LoadingScene") << "no 0.075 s wait after the ad";
+
+        ASSERT_TRUE(run.AdvanceUntil([] { return SceneManager::activeSceneName() == "Probe End"; }, 0.2));
+        if (kept) {
+            EXPECT_EQ(kept->interstitials, c.interstitials);
+            EXPECT_EQ(kept->bannersShown, 0);
+        }
+    }
+}
+
+TEST_F(LoadingSceneTest, AFacadeGoneBeforeTheAdIsSkipped) {
+    support::Harness h;
+    engine::Ref<FakeAds> ads = AddFakeAds(h);
+    Constants::nextScene = "Probe End";
+    Constants::showAdOnLoad = true;
+    ASSERT_TRUE(h.LoadScene("LoadingScene"));
+    h.Advance(1.0);
+    engine::Destroy(ads->gameObject());
+    RunToNextScene(h);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Probe End");
+    EXPECT_FALSE(Constants::showAdOnLoad);
+}
+
+TEST_F(LoadingSceneTest, AMissingTargetFallsBackToTheMainMenu) {
+    struct Case {
+        const char* nextScene;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"", "Constants.nextScene \"\" is empty"},
+        {"Tea Party Scene", "\"Tea Party Scene\" names no scene"},
+        {"LoadingScene", "\"LoadingScene\" names the loading scene itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nextScene);
+        support::Harness run;
+        Constants::nextScene = c.nextScene;
+        engine::Log::ExpectError(c.logged);
+        ASSERT_TRUE(run.LoadScene("LoadingScene"));
+        EXPECT_LE(RunToNextScene(run), kArrival + 3 * kStep);
+        EXPECT_EQ(SceneManager::activeSceneName(), "MainMenuScene");
+        bool logged = false;
+        for (const auto& e : engine::Log::Errors()) logged = logged || e.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(logged) << "no error naming the target";
+    }
+}
+
+}  // namespace
