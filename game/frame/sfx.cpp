@@ -4,10 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/prefs.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/resources.h"
 #include "engine/tween/tween.h"
+#include "game/frame/stored_keys.h"
 
 namespace game {
 
@@ -15,9 +15,6 @@ using engine::AudioClip;
 using engine::AudioSource;
 
 namespace {
-// Stored mute flags: 0 (the default) = on, anything else = muted; the toggles write 0 and 1.
-constexpr const char* kEffectsKey = "Sfx";
-constexpr const char* kMusicKey = "Mfx";
 constexpr const char* kVoiceOvers = "Sounds/Voice overs/";
 constexpr int kVoiceOverCount = 7;
 constexpr float kFadeOutTime = 0.15f;
@@ -37,15 +34,15 @@ void Sfx::Describe(engine::TypeInfo<Sfx>& t) {
 ENGINE_REGISTER(Sfx)
 
 bool Sfx::EffectsMuted() {
-    return engine::Prefs::GetInt(kEffectsKey, 0) != 0;
+    return StoredKeys::sfx.Read() != 0;
 }
 
 bool Sfx::MusicMuted() {
-    return engine::Prefs::GetInt(kMusicKey, 0) != 0;
+    return StoredKeys::mfx.Read() != 0;
 }
 
 void Sfx::SetMusicMuted(bool muted) {
-    engine::Prefs::SetInt(kMusicKey, muted ? 1 : 0);
+    StoredKeys::mfx.Write(muted ? 1 : 0);
 }
 
 void Sfx::Start() {

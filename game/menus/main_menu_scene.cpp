@@ -1,18 +1,14 @@
 #include "game/menus/main_menu_scene.h"
 
 #include "engine/core/game_object.h"
-#include "engine/platform/prefs.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/music.h"
+#include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
+#include "game/frame/stored_keys.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kFromGamePlayKey = "isFromGamePlay";
-constexpr const char* kSelectionScene = "Selection Scene";
-}  // namespace
 
 void MainMenuScene::Describe(engine::TypeInfo<MainMenuScene>& t) {
     t.Base<engine::Script>();
@@ -23,14 +19,14 @@ ENGINE_REGISTER(MainMenuScene)
 void MainMenuScene::Start() {
     if (engine::GameObject* go = engine::GameObject::Find("Sfx")) sfx = go->GetComponent<Sfx>();
     // Read before it is cleared: the full menu will offer its interstitial and rate dialog on it.
-    [[maybe_unused]] int fromGamePlay = engine::Prefs::GetInt(kFromGamePlayKey, 0);
+    [[maybe_unused]] int fromGamePlay = StoredKeys::isFromGamePlay.Read();
     Music::Create();
-    engine::Prefs::SetInt(kFromGamePlayKey, 0);
+    StoredKeys::isFromGamePlay.Write(0);
 }
 
 void MainMenuScene::PlayClicked() {
     if (sfx) sfx->PlayButtonSound();
-    engine::SceneManager::LoadScene(kSelectionScene);
+    engine::SceneManager::LoadScene(SceneNames::kSelection);
 }
 
 }  // namespace game
