@@ -16,6 +16,7 @@ class TweenBase : public engine::Script {
     ENGINE_COMPONENT(TweenBase)
 
 public:
+    using TweenCompletedEvent = engine::Event<>;
     enum class playStyles { Single = 0, PingPong = 1, Looping = 2, SingleAndSwitch = 3, PingPongOnce = 4 };
 
     std::string MyTweenName;
@@ -36,7 +37,7 @@ public:
     bool removeOnComplete = true;
     bool paused = false;
     float pingPongCount = 0;
-    engine::Event<> TweenCompleted;
+    TweenCompletedEvent TweenCompleted;
 
     void Awake() override;
     void Start() override;

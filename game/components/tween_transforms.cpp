@@ -77,7 +77,7 @@ void TweenTransforms::RebalanceRotations() {
         if (d > 180) start -= 360;
         if (d < -180) start += 360;
         if (start == 360) {
-            // The object reads 0 on this axis; just short of a full turn it sits where the run begins.
+            // A start of a full turn: the object is put just short of it, where the run now begins.
             engine::Vec3 e = transform()->localEulerAngles();
             float* angles[] = {&e.x, &e.y, &e.z};
             *angles[axis] = 359.99f;
