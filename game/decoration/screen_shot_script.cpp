@@ -80,8 +80,6 @@ void ScreenShotScript::ScreenshotButtonClicked() {
 
 engine::Routine ScreenShotScript::TakeScreenshot(int width, int height, std::string) {
     if (stuff) stuff->SetActive(false);
-    // Headless runs draw only frames someone asked for.
-    engine::Capture::RequestFrame();
     co_await engine::EndOfFrame();
 
     std::shared_ptr<Texture> frame = engine::Capture::ReadScreen();
