@@ -98,9 +98,8 @@ void DialogsScript::ShowWatchVideoDialog() {
 
 void DialogsScript::WatchVideoClicked() {
     Close();
-    if (!adsManager) adsManager = AdsFacade::Find();
-    // Without ads the yes button only closes; the rewarded video is the facade's to show.
-    if (!adsManager) return;
+    // Only the facade can play the rewarded video and run onVideoSuccessEvent after it; until
+    // it offers one, yes closes the panel just as it does without ads.
 }
 
 void DialogsScript::NoClicked() {

@@ -38,11 +38,13 @@ public:
     void RateClicked();
     // Opens only when the internet answers; `onSuccessEvent` waits for a watched video.
     void ShowWatchVideoDialog(std::function<void()> onSuccessEvent);
+    // For scene-bound buttons, which carry no callback.
     void ShowWatchVideoDialog();
     void WatchVideoClicked();
     void NoClicked();
     void Pause();
 
+    // The panel shown now, or null.
     engine::GameObject* visible() const { return visibleDialog.get(); }
 
 private:
