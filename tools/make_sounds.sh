@@ -39,6 +39,12 @@ out "$work/pick.wav" "$sounds/pick.ogg" -6
 sox -q -n -r 44100 -c 1 "$work/drop.wav" synth 0.14 sine 700-300 fade q 0.003 0.14 0.1
 out "$work/drop.wav" "$sounds/drop.ogg" -6
 
+# Applause: pink noise clapped by two tremolos of different rates, swelling in and dying away.
+sox -q -n -r 44100 -c 1 "$work/clap1.wav" synth 2.2 pinknoise tremolo 17 95 fade q 0.15 2.2 0.9
+sox -q -n -r 44100 -c 1 "$work/clap2.wav" synth 2.2 pinknoise tremolo 23 90 highpass 600 fade q 0.25 2.2 1.1
+sox -q -m "$work/clap1.wav" "$work/clap2.wav" "$work/applause.wav"
+out "$work/applause.wav" "$sounds/applause.ogg" -8
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0
