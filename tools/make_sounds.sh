@@ -39,6 +39,13 @@ out "$work/pick.wav" "$sounds/pick.ogg" -6
 sox -q -n -r 44100 -c 1 "$work/drop.wav" synth 0.14 sine 700-300 fade q 0.003 0.14 0.1
 out "$work/drop.wav" "$sounds/drop.ogg" -6
 
+# The camera's shutter: a sharp click, a breath, a softer second click.
+sox -q -n -r 44100 -c 1 "$work/shutter_a.wav" synth 0.025 whitenoise highpass 2500 fade q 0.001 0.025 0.02
+sox -q -n -r 44100 -c 1 "$work/shutter_gap.wav" trim 0 0.045
+sox -q -n -r 44100 -c 1 "$work/shutter_b.wav" synth 0.05 whitenoise bandpass 1800 900 fade q 0.001 0.05 0.045
+sox -q "$work/shutter_a.wav" "$work/shutter_gap.wav" "$work/shutter_b.wav" "$work/shutter.wav"
+out "$work/shutter.wav" "$sounds/camera_shutter.ogg" -6
+
 # Applause: pink noise clapped by two tremolos of different rates, swelling in and dying away.
 sox -q -n -r 44100 -c 1 "$work/clap1.wav" synth 2.2 pinknoise tremolo 17 95 fade q 0.15 2.2 0.9
 sox -q -n -r 44100 -c 1 "$work/clap2.wav" synth 2.2 pinknoise tremolo 23 90 highpass 600 fade q 0.25 2.2 1.1
