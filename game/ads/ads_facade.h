@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace game {
 
 // What the game asks of advertising. The ads manager on the scene object "AdsManager"
@@ -11,6 +13,8 @@ public:
     virtual void HideBanner() = 0;
     // Shows an interstitial only when one is loaded.
     virtual void ShowAdmobInterstitial() = 0;
+    // Asks the second video network for a video; `onSuccessEvent` runs once it reports a reward.
+    virtual void ShowVideoNetworkAd(std::function<void()> onSuccessEvent, bool isRewarded) = 0;
 
     // The facade on "AdsManager", or null when the game runs without one.
     static AdsFacade* Find();

@@ -98,8 +98,8 @@ void DialogsScript::ShowWatchVideoDialog() {
 
 void DialogsScript::WatchVideoClicked() {
     Close();
-    // Only the facade can play the rewarded video and run onVideoSuccessEvent after it; until
-    // it offers one, yes closes the panel just as it does without ads.
+    // Without ads, yes only closes the panel.
+    if (adsManager) adsManager->ShowVideoNetworkAd(onVideoSuccessEvent, true);
 }
 
 void DialogsScript::NoClicked() {

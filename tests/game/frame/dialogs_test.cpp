@@ -2,11 +2,13 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "tests/game/frame/fake_ads.h"
 
 #include <atomic>
 #include <filesystem>
@@ -365,6 +367,21 @@ TEST_F(DialogsOnlineTest, TheVideoPanelOpensAndItsYesOnlyClosesWithoutAds) {
     TapYes("Watch Video Dialog");
     ExpectClosed("Watch Video Dialog");
     EXPECT_FALSE(ran);
+}
+
+TEST_F(DialogsOnlineTest, TheVideoPanelsYesHandsTheCallbackToTheAds) {
+    game::FakeAds* ads = game::FakeAds::Create();
+    h_.LoadScene("Dialogs Lab");  // the facade is found when the scene starts
+    h_.Frame();
+    dialogs_ = h_.Find("Dialogs")->GetComponent<game::DialogsScript>();
+    bool ran = false;
+    dialogs_->ShowWatchVideoDialog([&] { ran = true; });
+    TapYes("Watch Video Dialog");
+    ExpectClosed("Watch Video Dialog");
+    EXPECT_EQ(ads->videosAsked, 1);
+    ASSERT_TRUE(ads->videoSuccess);
+    ads->videoSuccess();
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -13,10 +13,16 @@ public:
     int bannersShown = 0;
     int bannersHidden = 0;
     int interstitials = 0;
+    int videosAsked = 0;
+    std::function<void()> videoSuccess;  // what a rewarded video would run
 
     void ShowBanner() override { ++bannersShown; }
     void HideBanner() override { ++bannersHidden; }
     void ShowAdmobInterstitial() override { ++interstitials; }
+    void ShowVideoNetworkAd(std::function<void()> onSuccessEvent, bool) override {
+        ++videosAsked;
+        videoSuccess = std::move(onSuccessEvent);
+    }
 
     // A survivor "AdsManager" with a FakeAds, as the main menu keeps its ads manager.
     static FakeAds* Create();
