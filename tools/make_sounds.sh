@@ -52,6 +52,36 @@ sox -q -n -r 44100 -c 1 "$work/clap2.wav" synth 2.2 pinknoise tremolo 23 90 high
 sox -q -m "$work/clap1.wav" "$work/clap2.wav" "$work/applause.wav"
 out "$work/applause.wav" "$sounds/applause.ogg" -8
 
+# Kitchen sounds. Loops (stove, boiling) are steady noise, so the seam of a loop cannot click.
+sox -q -n -r 44100 -c 1 "$work/switch.wav" synth 0.04 square 900 fade q 0.001 0.04 0.03 : synth 0.05 square 1300 fade q 0.001 0.05 0.04
+out "$work/switch.wav" "$sounds/switch.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/stove.wav" synth 4 brownnoise lowpass 700 highpass 80
+out "$work/stove.wav" "$sounds/stove_loop.ogg" -16
+sox -q -n -r 44100 -c 1 "$work/boil1.wav" synth 4 brownnoise tremolo 7 85 lowpass 1100
+sox -q -n -r 44100 -c 1 "$work/boil2.wav" synth 4 pinknoise tremolo 13 90 bandpass 900 400
+sox -q -m "$work/boil1.wav" "$work/boil2.wav" "$work/boil.wav"
+out "$work/boil.wav" "$sounds/boiling_loop.ogg" -12
+sox -q -n -r 44100 -c 1 "$work/pour.wav" synth 3.5 pinknoise bandpass 1300 700 tremolo 5 30 fade q 0.3 3.5 0.6
+out "$work/pour.wav" "$sounds/water_pour.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/fry.wav" synth 4 whitenoise highpass 2500 tremolo 23 60 lowpass 7000
+out "$work/fry.wav" "$sounds/frying_loop.ogg" -16
+sox -q -n -r 44100 -c 1 "$work/sprinkle.wav" synth 0.6 whitenoise highpass 3500 tremolo 31 95 fade q 0.02 0.6 0.3
+out "$work/sprinkle.wav" "$sounds/sprinkle.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/clink.wav" synth 0.18 sine 2600 sine 3900 remix 1-2 fade q 0.001 0.18 0.17
+out "$work/clink.wav" "$sounds/spoon_clink.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/lid.wav" synth 0.3 sine 880 sine 1320 remix 1-2 fade q 0.001 0.3 0.28
+out "$work/lid.wav" "$sounds/lid.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/place.wav" synth 0.15 sine 150-80 fade q 0.002 0.15 0.12
+out "$work/place.wav" "$sounds/place.ogg" -6
+sox -q -n -r 44100 -c 1 "$work/sip.wav" synth 0.45 pinknoise bandpass 1400 900 tremolo 18 80 fade q 0.05 0.45 0.2
+out "$work/sip.wav" "$sounds/sip.ogg" -8
+sox -q -n -r 44100 -c 1 "$work/bite.wav" synth 0.18 whitenoise bandpass 2600 1800 tremolo 45 95 fade q 0.002 0.18 0.1
+out "$work/bite.wav" "$sounds/bite.ogg" -6
+sox -q -n -r 44100 -c 1 "$work/pop.wav" synth 0.08 sine 600-1500 fade q 0.002 0.08 0.06
+out "$work/pop.wav" "$sounds/pop.ogg" -6
+espeak-ng -v en-us+f3 -s 130 -p 75 -w "$work/yum.wav" "Mmm, yummy!"
+out "$work/yum.wav" "$sounds/yum.ogg" -6
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0
