@@ -1,0 +1,199 @@
+#include "game/stations/tea/tea_drinking_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/reflect/type_info.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "game/frame/constants.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/scene_names.h"
+#include "game/frame/settings_button.h"
+#include "game/frame/sfx.h"
+
+namespace game {
+
+using engine::Ease;
+using engine::Tween;
+using engine::Vec3;
+
+namespace {
+constexpr float kPotInX = 118;
+constexpr float kPotOutX = 680;
+constexpr float kPouringTilt = 0;
+constexpr float kRestingTilt = -64;
+constexpr float kStreamFramesPerSecond = 9;
+constexpr float kFillTime = 3.7f;
+constexpr float kPourSoundDelay = 0.8f;
+constexpr float kItemOutSoundDelay = 0.7f;
+constexpr float kHintDelay = 0.7f;
+}  // namespace
+
+void TeaDrinkingScene::Describe(engine::TypeInfo<TeaDrinkingScene>& t) {
+    t.Base<engine::Script>();
+    t.Field("teaPot", &TeaDrinkingScene::teaPot);
+    t.Field("teaStream", &TeaDrinkingScene::teaStream);
+    t.Field("teaStreamSprites", &TeaDrinkingScene::teaStreamSprites);
+    t.Field("teaInCup", &TeaDrinkingScene::teaInCup);
+    t.Field("drinkNow", &TeaDrinkingScene::drinkNow);
+    t.Field("drinkAgain", &TeaDrinkingScene::drinkAgain);
+    t.Field("smoke", &TeaDrinkingScene::smoke);
+    t.Field("blocker", &TeaDrinkingScene::blocker);
+    t.Field("particles", &TeaDrinkingScene::particles);
+    t.Field("itemOutSound", &TeaDrinkingScene::itemOutSound);
+    t.Field("teaPourSound", &TeaDrinkingScene::teaPourSound);
+    t.Field("slurpSound", &TeaDrinkingScene::slurpSound);
+    t.Field("help", &TeaDrinkingScene::help);
+    t.Field("sfx", &TeaDrinkingScene::sfx);
+    t.Field("settingsButton", &TeaDrinkingScene::settingsButton);
+    t.Field("isSlurping", &TeaDrinkingScene::isSlurping);
+    t.Field("finalTea", &TeaDrinkingScene::finalTea);
+    t.Field("itemInSound", &TeaDrinkingScene::itemInSound);
+    t.Field("selectedItem", &TeaDrinkingScene::selectedItem);
+    t.Field("showHelp", &TeaDrinkingScene::showHelp);
+    t.Field("isAddingIng", &TeaDrinkingScene::isAddingIng);
+    t.Method("DrinkTea", &TeaDrinkingScene::DrinkTea);
+    t.Method("StopDrinking", &TeaDrinkingScene::StopDrinking);
+    t.Method("DrinkAgainClicked", &TeaDrinkingScene::DrinkAgainClicked);
+    t.Method("OnNextClick", &TeaDrinkingScene::OnNextClick);
+    t.Method("PourTea", &TeaDrinkingScene::PourTea);
+}
+ENGINE_REGISTER(TeaDrinkingScene)
+
+bool TeaDrinkingScene::CheckFields() const {
+    const std::pair<const char*, bool> needed[] = {
+        {"teaPot", bool(teaPot)},     {"teaStream", bool(teaStream)},           {"teaInCup", bool(teaInCup)},
+        {"drinkNow", bool(drinkNow)}, {"drinkAgain", bool(drinkAgain)},         {"smoke", bool(smoke)},
+        {"blocker", bool(blocker)},   {"particles", bool(particles)},           {"help", bool(help)},
+        {"sfx", bool(sfx)},           {"settingsButton", bool(settingsButton)},
+    };
+    bool ok = true;
+    for (const auto& [name, set] : needed) {
+        if (set) continue;
+        engine::Log::Error(
+            engine::Str("TeaDrinkingScene on \"", gameObject()->Path(), "\": field ", name, " is not set"));
+        ok = false;
+    }
+    if (teaStream && !teaStream->gameObject()->GetComponent<engine::Image>())
+        engine::Log::Error(engine::Str("TeaDrinkingScene on \"", gameObject()->Path(), "\": teaStream \"",
+                                       teaStream->gameObject()->Path(), "\" has no Image to animate"));
+    if (teaStreamSprites.empty())
+        engine::Log::Error(
+            engine::Str("TeaDrinkingScene on \"", gameObject()->Path(), "\": teaStreamSprites is empty"));
+    return ok;
+}
+
+void TeaDrinkingScene::Start() {
+    // The dish counts as made from here, whether or not the cup gets drunk.
+    Constants::teaDone = true;
+    if (!CheckFields()) return;
+    Invoke("PourTea", kPourDelay);
+}
+
+void TeaDrinkingScene::Play(const engine::AudioClip& clip, float delay) {
+    if (!sfx) return;
+    if (delay > 0) {
+        sfx->PlaySoundEffect(clip, delay);
+    } else {
+        sfx->PlaySoundEffect(clip);
+    }
+}
+
+void TeaDrinkingScene::PourTea() {
+    engine::GameObject* pot = teaPot.get();
+    engine::GameObject* stream = teaStream->gameObject();
+    engine::GameObject* tea = teaInCup.get();
+    engine::Ref<TeaDrinkingScene> self(this);
+
+    auto s = Tween::Sequence(gameObject());
+    s.Append(Tween::MoveLocalX(pot, kPotInX, 1).SetEase(Ease::OutSine));
+    // The pour itself runs beside the timeline, which only waits for it.
+    const float at = s.Position();
+    s.Insert(at, Tween::RotateZ(pot, kPouringTilt, 0.5f).SetEase(Ease::OutSine));
+    s.Insert(at, Tween::Scale(stream, Vec3{1, 1, 1}, 0.5f).SetDelay(0.3f).SetEase(Ease::OutSine));
+    s.Insert(at, Tween::MoveLocalY(tea, 0, kFillTime));
+    s.InsertCallback(at, [self] {
+        if (!self) return;
+        if (auto* image = self->teaStream->gameObject()->GetComponent<engine::Image>())
+            Tween::SpriteFrames(image, self->teaStreamSprites, kStreamFramesPerSecond);
+        self->Play(self->teaPourSound, kPourSoundDelay);
+    });
+    s.AppendInterval(3.5f);
+    s.Append(Tween::ScaleY(stream, 0, 0.5f).SetEase(Ease::OutSine));
+    s.AppendInterval(0.15f);
+    s.AppendCallback([self] {
+        if (!self) return;
+        self->particles->SetActive(true);
+        if (self->sfx) self->sfx->PlayVoiceOver();
+    });
+    s.Append(Tween::RotateZ(pot, kRestingTilt, 0.5f).SetEase(Ease::OutSine));
+    s.AppendInterval(0.15f);
+    s.Append(Tween::MoveLocalX(pot, kPotOutX, 1).SetEase(Ease::InBack).OnStart([self] {
+        if (self) self->Play(self->itemOutSound, kItemOutSoundDelay);
+    }));
+    s.AppendCallback([self] {
+        if (self) self->EnableDrinking();
+    });
+}
+
+void TeaDrinkingScene::EnableDrinking() {
+    blocker->SetActive(false);
+    help->ShowBlinkHelp(kHintDelay);
+    drinkNow->SetActive(true);
+}
+
+void TeaDrinkingScene::ShowNextButton() {
+    if (settingsButton) settingsButton->ShowNextButton(SceneNames::kSelection, false);
+}
+
+void TeaDrinkingScene::DrinkTea() {
+    if (!teaInCup) return;
+    const float level = teaInCup->transform()->localPosition().y;
+    if (level <= kEmptyLevel || isSlurping) return;
+
+    ShowNextButton();
+    isSlurping = true;
+    if (drinkNow) drinkNow->SetActive(false);
+    if (help) help->StopHelp();
+    Play(slurpSound);
+
+    const float target = level - kSipDrop;
+    engine::Ref<TeaDrinkingScene> self(this);
+    Tween::MoveLocalY(teaInCup.get(), target, kSipTime).OnComplete([self, target] {
+        if (!self) return;
+        self->isSlurping = false;
+        if (target > kEmptyLevel) return;
+        if (self->drinkAgain) {
+            self->drinkAgain->SetActive(true);
+            Tween::Alpha(self->drinkAgain.get(), 1, 1)
+                .SetDelay(1)
+                .SetLoops(engine::kLoopForever, engine::LoopType::PingPong);
+        }
+        if (self->smoke) self->smoke->SetActive(false);
+    });
+}
+
+void TeaDrinkingScene::StopDrinking() {
+    if (teaInCup) Tween::Cancel(teaInCup.get());
+    if (sfx) sfx->StopAllSoundEffect();
+    // A cancelled sip never completes, so nothing else would free the cup again.
+    isSlurping = false;
+}
+
+void TeaDrinkingScene::DrinkAgainClicked() {
+    if (sfx) sfx->PlayButtonSound();
+    const int index = engine::SceneManager::activeSceneBuildIndex();
+    if (index < 0) {
+        engine::Log::Error(engine::Str("TeaDrinkingScene: scene \"", engine::SceneManager::activeSceneName(),
+                                       "\" is not in the build list; it cannot be loaded again by index"));
+        return;
+    }
+    engine::SceneManager::LoadScene(index);
+}
+
+void TeaDrinkingScene::OnNextClick() {}
+
+}  // namespace game
