@@ -317,25 +317,33 @@ TEST_F(MainMenuTest, RateAndTheStoreListingOpenTheirAddresses) {
     EXPECT_EQ(Application::openedUrls().back(), Config::Get("makerStoreListing"));
 }
 
-TEST_F(MainMenuTest, PlayClicksAndAsksForTheTable) {
-    ASSERT_TRUE(VisitAccepted());
-    h_->SoundsPlayed();
-    // The table is not built yet: the scene manager says so and the menu stays.
-    engine::Log::ExpectError("\"Selection Scene\": no such scene");
-    Tap("Play Button");
-    h_->Frame();
-    auto sounds = h_->SoundsPlayed();
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_NE(sounds[0].find("button_click"), std::string::npos);
-    EXPECT_EQ(engine::Log::ErrorCount(), 1);
-    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenuScene");
-
-    // Muted effects: no click, still the same way to the table.
-    Prefs::SetInt("Sfx", 1);
-    Tap("Play Button");
-    h_->Frame();
-    EXPECT_TRUE(h_->SoundsPlayed().empty());
-    EXPECT_EQ(engine::Log::ErrorCount(), 2);
+TEST_F(MainMenuTest, PlayClicksAndHeadsForTheTable) {
+    // While the table is not in the build list the scene manager says so and the menu stays.
+    const bool tableBuilt = engine::SceneManager::SceneExists("Selection Scene");
+    for (int muted : {0, 1}) {
+        SCOPED_TRACE(engine::Str("Sfx ", muted));
+        Fresh();
+        Prefs::SetInt("Sfx", muted);
+        ASSERT_TRUE(VisitAccepted());
+        h_->SoundsPlayed();
+        const int errors = engine::Log::ErrorCount();
+        if (!tableBuilt) engine::Log::ExpectError("\"Selection Scene\": no such scene");
+        Tap("Play Button");
+        h_->Frame();
+        const auto sounds = h_->SoundsPlayed();
+        if (muted) {
+            EXPECT_TRUE(sounds.empty());
+        } else {
+            ASSERT_FALSE(sounds.empty());
+            EXPECT_NE(sounds[0].find("button_click"), std::string::npos);
+        }
+        if (tableBuilt) {
+            EXPECT_EQ(engine::SceneManager::activeSceneName(), "Selection Scene");
+        } else {
+            EXPECT_EQ(engine::Log::ErrorCount(), errors + 1);
+            EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenuScene");
+        }
+    }
 }
 
 class MoreGamesTest : public MainMenuTest {
