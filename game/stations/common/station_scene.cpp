@@ -1,0 +1,385 @@
+#include "game/stations/common/station_scene.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "engine/reflect/type_info.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "game/frame/constants.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/settings_button.h"
+#include "game/frame/sfx.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Log;
+using engine::Str;
+using engine::Transform;
+using engine::Tween;
+using engine::Vec3;
+
+namespace {
+constexpr float kReleaseHintDelay = 1;
+constexpr float kArmBlinkDelay = 0.25f;
+constexpr float kBubbleDelayMin = 0.1f;
+constexpr float kBubbleDelayMax = 1;
+constexpr float kBubbleDelayBase = 0.3f;
+constexpr float kBubbleFadeIn = 1;
+constexpr float kBubbleFramesPerSecond = 7;
+constexpr float kStoveFadeIn = 2;
+}  // namespace
+
+void StationScene::Describe(engine::TypeInfo<StationScene>& t) {
+    t.Base<engine::Script>();
+    t.Field("powerButton", &StationScene::powerButton);
+    t.Field("onButton", &StationScene::onButton);
+    t.Field("offButton", &StationScene::offButton);
+    t.Field("smoke", &StationScene::smoke);
+    t.Field("waterBubbles", &StationScene::waterBubbles);
+    t.Field("waterBubbleSprites", &StationScene::waterBubbleSprites);
+    t.Field("oilBubbles", &StationScene::oilBubbles);
+    t.Field("oilBubbleSprites", &StationScene::oilBubbleSprites);
+    t.Field("progressBar", &StationScene::progressBar);
+    t.Field("progressBarFiller", &StationScene::progressBarFiller);
+    t.Field("progressBarFillerItem", &StationScene::progressBarFillerItem);
+    t.Field("blocker", &StationScene::blocker);
+    t.Field("settingsButton", &StationScene::settingsButton);
+    t.Field("help", &StationScene::help);
+    t.Field("sfx", &StationScene::sfx);
+    t.Field("nextSceneName", &StationScene::nextSceneName);
+    t.Field("itemPickSound", &StationScene::itemPickSound);
+    t.Field("itemDropSound", &StationScene::itemDropSound);
+    t.Field("switchSound", &StationScene::switchSound);
+    t.Field("stoveSound", &StationScene::stoveSound);
+    t.Field("boilingSound", &StationScene::boilingSound);
+    t.Field("frySound", &StationScene::frySound);
+
+    t.Message("SetSelectedItem", &StationScene::SetSelectedItem);
+    t.Message("ItemReleased", &StationScene::ItemReleased);
+    t.Message("ItemOnTriggerEnter", &StationScene::ItemOnTriggerEnter);
+    t.Message("ItemOnTriggerExit", &StationScene::ItemOnTriggerExit);
+    t.Method("PowerButtonClicked", &StationScene::PowerButtonClicked);
+    t.Method("TurnOffMachine", &StationScene::TurnOffMachine);
+    t.Method("SmokeAnimation", &StationScene::SmokeAnimation);
+    t.Method("DoneBoiling", &StationScene::DoneBoiling);
+    t.Method("ShowNextButton", &StationScene::ShowNextButton);
+    t.Method("OnNextClick", &StationScene::OnNextClick);
+}
+ENGINE_REGISTER(StationScene)
+
+bool StationScene::Has(const engine::RefBase& ref, const char* field, const char* block) const {
+    if (ref.Raw()) return true;
+    Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": ", block, " needs `", field,
+                   "`, which the scene does not set"));
+    return false;
+}
+
+Item* StationScene::selected() const {
+    return selectedItem.get();
+}
+
+engine::AudioSource* StationScene::heatingSource() const {
+    return boilingAudio.get();
+}
+
+const engine::AudioClip& StationScene::HeatingClip() const {
+    return heatingValues.medium == Medium::Water ? boilingSound : frySound;
+}
+
+Transform* StationScene::BubbleContainer(Medium medium) const {
+    return medium == Medium::Water ? waterBubbles.get() : oilBubbles.get();
+}
+
+engine::Button* StationScene::PowerButton(const char* block) {
+    if (!Has(powerButton, "powerButton", block)) return nullptr;
+    auto* button = powerButton->gameObject()->GetComponent<engine::Button>();
+    if (!button)
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": ", block, ": the power button \"",
+                       powerButton->gameObject()->Path(), "\" has no Button"));
+    return button;
+}
+
+// ---- scene start
+
+void StationScene::Start() {
+    StartStation();
+}
+
+void StationScene::StartStation() {
+    if (startValues.findSfx) {
+        GameObject* go = GameObject::Find("Sfx");
+        Sfx* found = go ? go->GetComponent<Sfx>() : nullptr;
+        if (found) {
+            sfx = found;
+        } else {
+            Log::Error(Str(Type().name, " on \"", gameObject()->Path(),
+                           "\": no scene object \"Sfx\" with an Sfx to play the station's sounds"));
+        }
+    }
+    if (startValues.wirePowerButton) {
+        BlinkAtPowerButton(startValues.blinkDelay);
+        SetPowerButtonAction(&StationScene::PowerButtonClicked, true);
+    }
+}
+
+void StationScene::SetPowerButtonAction(void (StationScene::*action)(), bool enabled) {
+    engine::Button* button = PowerButton("the power button");
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    engine::Ref<StationScene> self(this);
+    button->onClick.AddListener([self, action] {
+        if (self) (self.get()->*action)();
+    });
+    button->SetEnabled(enabled);
+}
+
+void StationScene::BlinkAtPowerButton(float delay) {
+    if (!Has(help, "help", "the hint at the power button") ||
+        !Has(powerButton, "powerButton", "the hint at the power button"))
+        return;
+    help->transform()->SetPosition(powerButton->transform()->position() + kPowerHandOffset);
+    help->ShowBlinkHelp(delay);
+}
+
+// ---- pick and drop, prop lock, pause, hint path
+
+void StationScene::SetSelectedItem(Item* item) {
+    if (Has(sfx, "sfx", "picking an item")) sfx->PlaySoundEffect(itemPickSound);
+    selectedItem = item;
+    if (Has(help, "help", "picking an item")) help->StopHelp();
+    if (handlerValues.blocker && Has(blocker, "blocker", "picking an item")) blocker->SetActive(true);
+}
+
+void StationScene::ItemReleased(Item* item) {
+    if (Has(sfx, "sfx", "dropping an item")) sfx->PlaySoundEffect(itemDropSound);
+    if (showHelp && Has(help, "help", "dropping an item")) help->ShowHelp(kReleaseHintDelay);
+    if (handlerValues.blocker && Has(blocker, "blocker", "dropping an item")) blocker->SetActive(false);
+    switch (handlerValues.guard) {
+        case Guard::None:
+            break;
+        case Guard::Always:
+            isAddingIng = false;
+            break;
+        case Guard::ItemNamed:
+            if (item && item->gameObject()->name() == handlerValues.guardItem) isAddingIng = false;
+            break;
+    }
+}
+
+void StationScene::ItemOnTriggerEnter(GameObject*) {}
+
+void StationScene::ItemOnTriggerExit(GameObject*) {}
+
+void StationScene::ResetProps() {
+    showHelp = false;
+    if (Has(help, "help", "the prop lock")) help->StopHelp();
+    if (selectedItem) selectedItem->EnableDrag(false);
+}
+
+void StationScene::OnApplicationPause(bool) {
+    if (!handlerValues.resetOnPause) return;
+    if (selectedItem && selectedItem->canDrag) selectedItem->Reset();
+}
+
+void StationScene::ShowHelp(Vec3 fromPos, Transform* to, Vec3 fromOffset, Vec3 toOffset) {
+    if (!Has(help, "help", "the hint path")) return;
+    if (!to) {
+        Log::Error(
+            Str(Type().name, " on \"", gameObject()->Path(), "\": the hint path has no object to end at"));
+        return;
+    }
+    const Vec3 end = to->position();
+    help->ShowHelp(fromPos + fromOffset, Vec3(end.x + toOffset.x, end.y + toOffset.y, end.z),
+                   handlerValues.helpPathDelay, false);
+}
+
+// ---- the stove
+
+void StationScene::SwitchOnStove() {
+    if (!Has(sfx, "sfx", "switching the stove on")) return;
+    sfx->PlaySoundEffect(switchSound);
+    sfx->PlaySoundEffectFade(stoveSound, 0, 1, kStoveFadeIn, true);
+}
+
+void StationScene::PowerOn(Item* prop, Transform* target) {
+    SwitchOnStove();
+    if (engine::Button* button = PowerButton("switching the stove on")) {
+        powerButton->sprite = onButton;
+        button->SetEnabled(false);
+    }
+    if (Has(help, "help", "switching the stove on")) help->StopHelp();
+    if (stoveValues.setsShowHelp) showHelp = true;
+    if (!prop || !target) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": switching the stove on needs ",
+                       !prop ? "the first prop" : "the prop's target", ", which the scene does not set"));
+        return;
+    }
+    prop->EnableDrag(true);
+    if (help)
+        help->ShowHelp(prop->transform()->position() + stoveValues.propOffset,
+                       target->position() + stoveValues.targetOffset, stoveValues.hintDelay);
+}
+
+void StationScene::PowerButtonClicked() {
+    Log::Error(Str(Type().name, " on \"", gameObject()->Path(),
+                   "\": the power button was clicked, but this station has no power-on"));
+}
+
+void StationScene::StartHeating() {
+    const HeatingValues& v = heatingValues;
+    if (Has(sfx, "sfx", "heating")) {
+        if (v.loopSound) {
+            boilingAudio = sfx->PlaySoundEffect(HeatingClip(), true);
+        } else {
+            sfx->PlaySoundEffect(HeatingClip());
+        }
+    }
+    if (v.puffs) InvokeRepeating("SmokeAnimation", v.puffDelay, v.puffPeriod);
+    if (v.bar) RunProgressBar(v.barTime, v.fillerEnd, v.fillerItemEnd);
+    if (v.bubbles) {
+        if (v.bubblesDelay > 0) {
+            engine::Ref<StationScene> self(this);
+            const Medium medium = v.medium;
+            const bool fadeIn = v.bubblesFadeIn;
+            Tween::DelayedCall(gameObject(), v.bubblesDelay, [self, medium, fadeIn] {
+                if (self) self->PlayBubbleAnimation(medium, fadeIn);
+            });
+        } else {
+            PlayBubbleAnimation(v.medium, v.bubblesFadeIn);
+        }
+    }
+    if (!v.doneCall.empty()) Invoke(v.doneCall, v.doneDelay);
+}
+
+engine::TweenHandle StationScene::RunProgressBar(float time, float fillerEnd, float itemEnd) {
+    if (!Has(progressBar, "progressBar", "the progress bar") ||
+        !Has(progressBarFiller, "progressBarFiller", "the progress bar") ||
+        !Has(progressBarFillerItem, "progressBarFillerItem", "the progress bar"))
+        return {};
+    progressBar->SetActive(true);
+    engine::TweenHandle filler = Tween::MoveLocalX(progressBarFiller, fillerEnd, time);
+    Tween::MoveLocalX(progressBarFillerItem, itemEnd, time);
+    return filler;
+}
+
+void StationScene::PlayBubbleAnimation(Medium medium, bool fadeIn) {
+    const bool water = medium == Medium::Water;
+    Transform* container = BubbleContainer(medium);
+    if (!container) {
+        Has(water ? waterBubbles : oilBubbles, water ? "waterBubbles" : "oilBubbles", "the bubble animation");
+        return;
+    }
+    const std::vector<engine::Sprite>& frames = water ? waterBubbleSprites : oilBubbleSprites;
+    for (int i = 0; i < container->childCount(); ++i) {
+        engine::Ref<GameObject> bubble = container->GetChild(i)->gameObject();
+        const float d = engine::Random::Range(kBubbleDelayMin, kBubbleDelayMax);
+        // Not a call by name: turning the stove off does not stop a bubble still waiting.
+        Tween::DelayedCall(bubble, d + kBubbleDelayBase, [bubble, frames, fadeIn] {
+            if (!bubble) return;
+            if (fadeIn) Tween::Alpha(bubble, 1, kBubbleFadeIn).SetFrom(0);
+            bubble->SetActive(true);
+            if (auto* image = bubble->GetComponent<engine::Image>())
+                Tween::SpriteFrames(image, frames, kBubbleFramesPerSecond);
+        });
+    }
+}
+
+void StationScene::FadeBubbles(Medium medium, float time) {
+    Transform* container = BubbleContainer(medium);
+    if (!container) return;
+    // Only what shows now: a bubble still waiting appears after the fade.
+    for (engine::Graphic* g : container->gameObject()->GetComponentsInChildren<engine::Graphic>())
+        Tween::Alpha(g->gameObject(), 0, time);
+}
+
+void StationScene::SmokeAnimation() {
+    SmokePuff(smokeValues);
+}
+
+void StationScene::SmokePuff(const SmokeValues& v) {
+    if (!Has(smoke, "smoke", "the smoke puff")) return;
+    const float s = v.scaleFrom;
+    Tween::MoveLocalY(smoke, v.toY, v.moveTime).SetFrom(v.fromY);
+    Tween::Scale(smoke, {1, 1, 1}, v.scaleTime).SetFrom(Vec3{s, s, s});
+    engine::TweenHandle in = Tween::Alpha(smoke, 1, v.alphaTime);
+    if (v.alphaFromZero) in.SetFrom(0.0f);
+    engine::Ref<GameObject> puff = smoke;
+    const float fadeDelay = v.fadeDelay, fadeTime = v.fadeTime;
+    in.OnComplete([puff, fadeDelay, fadeTime] {
+        if (puff) Tween::Alpha(puff, 0, fadeTime).SetDelay(fadeDelay);
+    });
+}
+
+void StationScene::DoneBoiling() {
+    ArmTurnOff();
+}
+
+void StationScene::ArmTurnOff() {
+    BlinkAtPowerButton(kArmBlinkDelay);
+    SetPowerButtonAction(&StationScene::TurnOffMachine, true);
+    if (progressBar) progressBar->SetActive(false);
+}
+
+void StationScene::TurnOffMachine() {
+    TurnOff();
+}
+
+void StationScene::TurnOff() {
+    const TurnOffValues& v = turnOffValues;
+    if (Has(sfx, "sfx", "turning the stove off")) {
+        if (v.stop == Stop::All) sfx->StopAllSoundEffect();
+        if (v.stop == Stop::MainOnly) sfx->StopSoundEffect();
+        if (v.switchSound) sfx->PlaySoundEffect(switchSound);
+        if (v.fade == Fade::HeatingSound) sfx->PlaySoundEffectFade(HeatingClip(), 1, 0, v.fadeTime, false);
+        if (v.fade == Fade::StoveSound) sfx->PlaySoundEffectFade(stoveSound, 1, 0, v.fadeTime, false);
+    }
+    if (v.cancelPuffs) CancelInvoke("SmokeAnimation");
+    if (v.fadeBubbles) FadeBubbles(heatingValues.medium, v.fadeTime);
+    if (v.buttonOff) {
+        if (engine::Button* button = PowerButton("turning the stove off")) {
+            powerButton->sprite = offButton;
+            button->SetEnabled(false);
+        }
+    }
+    if (Has(help, "help", "turning the stove off")) help->StopHelp();
+    Invoke("ShowNextButton", v.nextButtonDelay);
+}
+
+// ---- hand-off
+
+void StationScene::ShowNextButton() {
+    HandOff();
+}
+
+void StationScene::HandOff() {
+    const HandOffValues& v = handOffValues;
+    if (v.resetSelectedItem && selectedItem) selectedItem->Reset();
+    if (v.showAdOnLoad) Constants::showAdOnLoad = true;
+    if (!Has(settingsButton, "settingsButton", "the next button")) return;
+    const std::string& scene = v.nextScene.empty() ? nextSceneName : v.nextScene;
+    if (scene.empty()) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(),
+                       "\": the next button needs `nextSceneName`, which the scene does not set"));
+        return;
+    }
+    switch (v.form) {
+        case Form::AnimateVoiceOver:
+            settingsButton->ShowNextButton(scene, true, true);
+            break;
+        case Form::Animate:
+            settingsButton->ShowNextButton(scene, true);
+            break;
+        case Form::NoAnimation:
+            settingsButton->ShowNextButton(scene, false);
+            break;
+    }
+}
+
+}  // namespace game

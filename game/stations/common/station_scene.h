@@ -1,0 +1,201 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/script.h"
+#include "engine/tween/tween_handle.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class GameObject;
+class Image;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Help;
+class Item;
+class SettingsButton;
+class Sfx;
+
+// What every station controller shares: the stove, the heating with its bar, bubbles and smoke,
+// the turn-off and the next button, the pick and drop handlers, the prop lock and the pause
+// handler. A controller derives from it, sets the values that differ from the boiling-water
+// station in its constructor, and adds its own steps; it never repeats these steps itself.
+class StationScene : public engine::Script {
+    ENGINE_COMPONENT(StationScene)
+
+public:
+    // Where the hint hand stands when it blinks at the power button.
+    static constexpr engine::Vec3 kPowerHandOffset{-0.4f, -0.35f, 0};
+
+    enum class Medium { Water, Oil };
+    enum class Guard { None, Always, ItemNamed };
+    enum class Stop { All, MainOnly, None };
+    enum class Fade { HeatingSound, StoveSound, None };
+    enum class Form { AnimateVoiceOver, Animate, NoAnimation };
+
+    // Every default below is the boiling-water station's.
+    struct StartValues {
+        bool findSfx = true;          // take the Sfx of the scene object "Sfx"
+        bool wirePowerButton = true;  // hand blinking at the button, clicks go to PowerButtonClicked
+        float blinkDelay = 0.7f;
+    };
+    struct StoveValues {
+        engine::Vec3 propOffset{-0.6f, -0.85f, 0};
+        engine::Vec3 targetOffset{-1, -0.25f, 0};
+        float hintDelay = 1.5f;
+        bool setsShowHelp = true;
+    };
+    struct HeatingValues {
+        Medium medium = Medium::Water;  // boilingSound, waterBubbles; or frySound, oilBubbles
+        bool loopSound = true;          // on a source of its own kept in boilingAudio; else once
+        bool puffs = true;
+        float puffDelay = 1, puffPeriod = 4;
+        bool bar = true;
+        float barTime = 8, fillerEnd = 0, fillerItemEnd = 177;
+        bool bubbles = true;
+        float bubblesDelay = 0;
+        bool bubblesFadeIn = true;
+        std::string doneCall = "DoneBoiling";  // empty: the station arms the turn-off itself
+        float doneDelay = 9;
+    };
+    struct SmokeValues {
+        float fromY = 25, toY = 66, moveTime = 3;
+        float scaleFrom = 0.8f, scaleTime = 2;
+        float alphaTime = 0.99f;
+        bool alphaFromZero = false;  // else from the alpha it has
+        float fadeDelay = 0.75f, fadeTime = 2;
+    };
+    struct TurnOffValues {
+        Stop stop = Stop::All;
+        bool switchSound = true;
+        Fade fade = Fade::HeatingSound;
+        float fadeTime = 2;
+        bool cancelPuffs = true;
+        bool fadeBubbles = true;
+        bool buttonOff = true;
+        float nextButtonDelay = 2.05f;
+    };
+    struct HandOffValues {
+        std::string nextScene;  // empty: the scene's nextSceneName
+        Form form = Form::AnimateVoiceOver;
+        bool showAdOnLoad = false;
+        bool resetSelectedItem = false;
+    };
+    struct HandlerValues {
+        bool blocker = false;  // shown while an item is held
+        Guard guard = Guard::None;
+        std::string guardItem;  // the released item's name for Guard::ItemNamed
+        bool resetOnPause = true;
+        float helpPathDelay = 0.5f;
+    };
+
+    // Set in the scene.
+    engine::Ref<engine::Image> powerButton;  // its object also carries the button
+    engine::Sprite onButton;
+    engine::Sprite offButton;
+    engine::Ref<engine::GameObject> smoke;
+    engine::Ref<engine::Transform> waterBubbles;
+    std::vector<engine::Sprite> waterBubbleSprites;
+    engine::Ref<engine::Transform> oilBubbles;
+    std::vector<engine::Sprite> oilBubbleSprites;
+    engine::Ref<engine::GameObject> progressBar;
+    engine::Ref<engine::GameObject> progressBarFiller;
+    engine::Ref<engine::GameObject> progressBarFillerItem;
+    engine::Ref<engine::GameObject> blocker;
+    engine::Ref<SettingsButton> settingsButton;
+    engine::Ref<Help> help;
+    engine::Ref<Sfx> sfx;
+    std::string nextSceneName;
+    engine::AudioClip itemPickSound;
+    engine::AudioClip itemDropSound;
+    engine::AudioClip switchSound;
+    engine::AudioClip stoveSound;
+    engine::AudioClip boilingSound;
+    engine::AudioClip frySound;
+
+    // Scene start block.
+    void Start() override;
+    // Pause handler: a held prop that can still be dragged goes back to its start.
+    void OnApplicationPause(bool paused) override;
+
+    // Item messages.
+    virtual void SetSelectedItem(Item* item);
+    virtual void ItemReleased(Item* item);
+    virtual void ItemOnTriggerEnter(engine::GameObject* interactWith);
+    virtual void ItemOnTriggerExit(engine::GameObject* interactWith);
+
+    // The power button's two actions, wired by code.
+    virtual void PowerButtonClicked();
+    virtual void TurnOffMachine();
+
+    // Reached by name through delayed and repeating calls.
+    virtual void SmokeAnimation();
+    virtual void DoneBoiling();
+    virtual void ShowNextButton();
+    // Bound in the scene to the settings button's next click; nothing by default.
+    virtual void OnNextClick() {}
+
+    Item* selected() const;
+    bool helpOnRelease() const { return showHelp; }
+    bool addingIng() const { return isAddingIng; }
+    engine::AudioSource* heatingSource() const;
+
+protected:
+    StationScene() = default;
+
+    StartValues startValues;
+    StoveValues stoveValues;
+    HeatingValues heatingValues;
+    SmokeValues smokeValues;
+    TurnOffValues turnOffValues;
+    HandOffValues handOffValues;
+    HandlerValues handlerValues;
+
+    // The blocks, each with the values above.
+    void StartStation();
+    // Replaces the power button's click listeners with `action` and enables or disables it.
+    void SetPowerButtonAction(void (StationScene::*action)(), bool enabled);
+    void BlinkAtPowerButton(float delay);
+    // Prop lock: no more hints on release, the held prop frozen.
+    void ResetProps();
+    // Hint from a point to an object; the end keeps the object's own depth.
+    void ShowHelp(engine::Vec3 fromPos, engine::Transform* to, engine::Vec3 fromOffset,
+                  engine::Vec3 toOffset);
+    // Switch sound and the stove loop fading in.
+    void SwitchOnStove();
+    // The whole power-on: stove on, button on and disabled, `prop` draggable, hint to `target`.
+    void PowerOn(Item* prop, engine::Transform* target);
+    void StartHeating();
+    // Filler and its icon slide to their ends; returns the filler's tween.
+    engine::TweenHandle RunProgressBar(float time, float fillerEnd, float itemEnd);
+    void PlayBubbleAnimation(Medium medium, bool fadeIn = true);
+    void PlayWaterBubbleAnimation() { PlayBubbleAnimation(Medium::Water); }
+    void PlayOilBubbleAnimation() { PlayBubbleAnimation(Medium::Oil); }
+    void FadeBubbles(Medium medium, float time);
+    void SmokePuff(const SmokeValues& v);
+    void ArmTurnOff();
+    void TurnOff();
+    void HandOff();
+
+    const engine::AudioClip& HeatingClip() const;
+    engine::Transform* BubbleContainer(Medium medium) const;
+    // The power button's button; an error naming the field when there is none.
+    engine::Button* PowerButton(const char* block);
+    // False, with an error naming the field and the block, when a reference is not set.
+    bool Has(const engine::RefBase& ref, const char* field, const char* block) const;
+
+    engine::Ref<Item> selectedItem;
+    bool showHelp = false;
+    bool isAddingIng = false;
+    engine::Ref<engine::AudioSource> boilingAudio;
+};
+
+}  // namespace game
