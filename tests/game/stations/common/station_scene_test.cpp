@@ -1,0 +1,534 @@
+// The shared station blocks on the lab stove: the whole stove timeline on the simulated clock,
+// loud and muted; picking and dropping with the hint replay; the prop lock; the pause handler;
+// smoke, bubbles, the hint path, the handler variants and the next-button hand-off.
+#include "game/stations/common/station_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/reflect/type_info.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/frame/constants.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/settings_button.h"
+#include "game/frame/stored_keys.h"
+#include "tests/game/stations/common/stove_lab_scene.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using game::Item;
+using game::StationScene;
+using lab::StoveLabScene;
+
+constexpr float kTol = 0.01f;
+
+struct StationLab : testing::Test {
+    support::Harness h;
+
+    // Loads the lab and lets the frame's opening fade end, so taps reach the stove.
+    void Open(bool muted = false) {
+        game::StoredKeys::sfx.Write(muted ? 1 : 0);
+        ASSERT_TRUE(h.LoadScene("Station Lab"));
+        h.Advance(0.6);
+        h.SoundsPlayed();
+    }
+    StoveLabScene& Lab() { return *h.Find("SceneManager")->GetComponent<StoveLabScene>(); }
+    Item& Jug() { return *h.Find("Water Jug")->GetComponent<Item>(); }
+    game::Help& Help() { return *h.Find("Help")->GetComponent<game::Help>(); }
+    engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
+    bool HandShown() { return Help().transform()->GetChild(0)->gameObject()->activeSelf(); }
+    std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
+    float LocalX(const std::string& name) { return h.Find(name)->transform()->localPosition().x; }
+    float AlphaOf(GameObject* go) { return go->GetComponent<engine::Image>()->color.a; }
+
+    void Tap(const std::string& name) {
+        std::string why;
+        ASSERT_TRUE(h.driver().Tap(name, why)) << why;
+    }
+    void PressOn(const std::string& name) {
+        float x = 0, y = 0;
+        std::string why;
+        ASSERT_TRUE(engine::Driver::ScreenPointOf(name, x, y, why)) << why;
+        h.driver().Press(x, y);
+    }
+    // Picks the jug up and carries it to an empty spot, still held.
+    void HoldJugAway() {
+        PressOn("Water Jug");
+        h.driver().Move(900, 420);
+        h.driver().Move(1000, 600);
+    }
+    // Whether each clip started since the last look, in the order given.
+    static bool Heard(const std::vector<std::string>& sounds, const std::vector<std::string>& clips) {
+        auto it = sounds.begin();
+        for (const auto& c : clips) {
+            it = std::find_if(it, sounds.end(),
+                              [&](const std::string& s) { return engine::SoundLog::Matches(s, c); });
+            if (it == sounds.end()) return false;
+            ++it;
+        }
+        return true;
+    }
+    static std::string Joined(const std::vector<std::string>& v) {
+        std::string out;
+        for (const auto& s : v) out += s + "; ";
+        return out;
+    }
+    Vec3 HandAtPowerButton() {
+        return h.Find("Power Button")->transform()->position() + StationScene::kPowerHandOffset;
+    }
+    static void ExpectNear(Vec3 a, Vec3 b) {
+        EXPECT_NEAR(a.x, b.x, kTol);
+        EXPECT_NEAR(a.y, b.y, kTol);
+        EXPECT_NEAR(a.z, b.z, kTol);
+    }
+};
+
+// ---- the stove from power-on to the next button, loud and muted
+
+struct StoveTimeline : StationLab, testing::WithParamInterface<bool> {};
+
+TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
+    const bool muted = GetParam();
+    Open(muted);
+    StoveLabScene& lab = Lab();
+    auto loud = [&](const std::vector<std::string>& clips) {
+        auto s = h.SoundsPlayed();
+        if (muted) {
+            EXPECT_TRUE(s.empty()) << Joined(s);
+        } else {
+            EXPECT_TRUE(Heard(s, clips)) << Joined(s);
+        }
+    };
+
+    // Waiting for power: the hand blinks at the button, the jug cannot be picked.
+    ExpectNear(Help().transform()->position(), HandAtPowerButton());
+    EXPECT_TRUE(Help().isShowingHelp);
+    EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
+    EXPECT_FALSE(Jug().canDrag);
+
+    Tap("Power Button");
+    loud({"switch", "stove_loop"});
+    EXPECT_NE(PowerSprite().find("power_button_on"), std::string::npos);
+    EXPECT_FALSE(PowerButton().enabled());
+    EXPECT_TRUE(Jug().canDrag);
+    EXPECT_TRUE(lab.helpOnRelease());
+    EXPECT_TRUE(Help().isShowingHelp);  // the path from the jug to the pan
+    Tap("Power Button");                // the stove is on: a tap does nothing
+    EXPECT_TRUE(h.SoundsPlayed().empty());
+
+    lab.Invoke("BoilWater", 0);
+    h.Frame();
+    const double heat = h.now();
+    loud({"boiling_loop"});
+    ASSERT_NE(lab.heatingSource(), nullptr);
+    EXPECT_EQ(lab.heatingSource()->isPlaying(), !muted);
+    EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
+
+    h.Advance(4);
+    EXPECT_NEAR(LocalX("Filler"), -180, 2);
+    EXPECT_NEAR(LocalX("Filler Item"), 0, 2);
+    h.Advance(heat + 8.05 - h.now());
+    EXPECT_NEAR(LocalX("Filler"), 0, kTol);
+    EXPECT_NEAR(LocalX("Filler Item"), 177, kTol);
+    h.Advance(heat + 8.95 - h.now());
+    EXPECT_FALSE(PowerButton().enabled());
+    EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
+
+    // Done: the bar goes, the hand blinks at the button, which now turns the stove off.
+    h.Advance(heat + 9.05 - h.now());
+    EXPECT_TRUE(PowerButton().enabled());
+    EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
+    EXPECT_TRUE(Help().isShowingHelp);
+    ExpectNear(Help().transform()->position(), HandAtPowerButton());
+    h.Advance(0.4);
+    EXPECT_TRUE(HandShown());
+    h.SoundsPlayed();
+
+    Tap("Power Button");
+    const double off = h.now();
+    loud({"switch", "boiling_loop"});
+    EXPECT_FALSE(lab.heatingSource()->isPlaying());
+    EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
+    EXPECT_FALSE(PowerButton().enabled());
+    EXPECT_FALSE(Help().isShowingHelp);
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(lab.IsInvoking("SmokeAnimation"));
+
+    GameObject* next = h.Find("Next Button");
+    h.Advance(off + 2.0 - h.now());
+    EXPECT_FALSE(next->activeSelf());
+    h.Advance(off + 2.1 - h.now());
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_EQ(lab.settingsButton->storedNextScene(), "Tea Making Scene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, StoveTimeline, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Muted" : "Loud"; });
+
+// ---- picking and dropping
+
+TEST_F(StationLab, PickAndDropSoundAndTheHintReplaysOnlyWhileShowHelp) {
+    for (bool showHelp : {true, false}) {
+        SCOPED_TRACE(showHelp ? "showHelp" : "no showHelp");
+        Open();
+        Tap("Power Button");
+        Lab().SetShowHelp(showHelp);
+        h.SoundsPlayed();
+
+        HoldJugAway();
+        EXPECT_TRUE(Heard(h.SoundsPlayed(), {"pick"}));
+        EXPECT_EQ(Lab().selected(), &Jug());
+        EXPECT_FALSE(Help().isShowingHelp);
+
+        h.driver().Release();
+        EXPECT_TRUE(Heard(h.SoundsPlayed(), {"drop"}));
+        EXPECT_EQ(Help().isShowingHelp, showHelp);
+        h.Advance(0.9);
+        EXPECT_FALSE(HandShown());
+        h.Advance(0.2);
+        EXPECT_EQ(HandShown(), showHelp);
+        EXPECT_EQ(Lab().selected(), &Jug());  // kept after the drop
+    }
+}
+
+TEST_F(StationLab, ReleaseAfterThePropLockSendsNothing) {
+    Open();
+    Tap("Power Button");
+    PressOn("Water Jug");
+    float x = 0, y = 0;
+    std::string why;
+    ASSERT_TRUE(engine::Driver::ScreenPointOf("Sauce Pan", x, y, why)) << why;
+    h.driver().Move(x + 40, y);
+    h.driver().Move(x, y);
+    h.Frame();
+    ASSERT_EQ(Lab().acceptedDrops, 1);
+    EXPECT_FALSE(Jug().canDrag);
+    EXPECT_FALSE(Lab().helpOnRelease());
+    h.SoundsPlayed();
+
+    h.driver().Release();
+    h.Advance(1.5);
+    EXPECT_FALSE(Heard(h.SoundsPlayed(), {"drop"}));
+    EXPECT_FALSE(Help().isShowingHelp);
+    EXPECT_FALSE(HandShown());
+}
+
+// ---- the pause handler
+
+TEST_F(StationLab, PausingPutsAHeldDraggableItemBack) {
+    struct Case {
+        const char* name;
+        bool pick, lock, pausedNotResumed, resetOnPause, back;
+    } cases[] = {
+        {"pause while held", true, false, true, true, true},
+        {"resume while held", true, false, false, true, true},
+        {"before the first pick", false, false, true, true, false},
+        {"after the drag was disabled", true, true, true, true, false},
+        {"a station without the handler", true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Tap("Power Button");
+        Lab().handlerValues.resetOnPause = c.resetOnPause;
+        GameObject* jug = h.Find("Water Jug");
+        const Vec3 start = jug->transform()->localPosition();
+        if (c.pick) {
+            HoldJugAway();
+            if (c.lock) Lab().ResetProps();
+        } else {
+            jug->transform()->SetLocalPosition(start + Vec3{-200, 100, 0});
+        }
+        const Vec3 moved = jug->transform()->localPosition();
+        if (c.pausedNotResumed) {
+            h.driver().Pause();
+        } else {
+            h.driver().Pause();
+            jug->transform()->SetLocalPosition(moved);  // only the resume may bring it back
+            h.driver().Resume();
+        }
+        h.Frame();
+        Vec3 now = jug->transform()->localPosition();
+        if (c.back) {
+            ExpectNear(now, start);
+            EXPECT_EQ(jug->transform()->parent()->gameObject()->name(), "Canvas");
+        } else {
+            EXPECT_GT((now - start).Length(), 50) << "the jug was put back";
+        }
+        h.driver().Resume();
+        h.driver().Release();
+    }
+}
+
+// ---- smoke
+
+TEST_F(StationLab, ACancelledSmokeCallLetsAStartedPuffFinish) {
+    Open();
+    StoveLabScene& lab = Lab();
+    GameObject* smoke = h.Find("Smoke");
+    lab.heatingValues.bar = false;
+    lab.heatingValues.bubbles = false;
+    lab.heatingValues.doneCall.clear();
+    lab.StartHeating();
+    const double t0 = h.now();
+    h.Advance(1.5);  // the first puff started at 1 s
+    lab.CancelInvoke("SmokeAnimation");
+
+    h.Advance(t0 + 2.5 - h.now());  // half way up, fully in
+    EXPECT_NEAR(smoke->transform()->localPosition().y, 45.5f, 1);
+    EXPECT_NEAR(AlphaOf(smoke), 1, kTol);
+    h.Advance(t0 + 4.1 - h.now());  // risen; fading since 2.74 s
+    EXPECT_NEAR(smoke->transform()->localPosition().y, 66, kTol);
+    EXPECT_GT(AlphaOf(smoke), 0.1f);
+    EXPECT_LT(AlphaOf(smoke), 0.9f);
+    h.Advance(t0 + 6 - h.now());  // faded out; no second puff at 5 s
+    EXPECT_NEAR(AlphaOf(smoke), 0, kTol);
+    EXPECT_NEAR(smoke->transform()->localPosition().y, 66, kTol);
+    EXPECT_NEAR(smoke->transform()->localScale().x, 1, kTol);
+}
+
+TEST_F(StationLab, APuffRisesGrowsAndFadesWithItsStationsValues) {
+    StationScene::SmokeValues soup;
+    soup.fromY = 10, soup.toY = 100, soup.moveTime = 4, soup.scaleFrom = 0.6f, soup.scaleTime = 3;
+    soup.alphaTime = 2, soup.alphaFromZero = true, soup.fadeDelay = 0.65f;
+    struct Case {
+        const char* name;
+        StationScene::SmokeValues v;
+    } cases[] = {{"boiling water", {}}, {"soup", soup}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        GameObject* smoke = h.Find("Smoke");
+        smoke->GetComponent<engine::Image>()->color.a = 0.5f;
+        const auto& v = c.v;
+        Lab().SmokePuff(v);
+        const double t0 = h.now();
+        const float alphaStart = v.alphaFromZero ? 0 : 0.5f;
+
+        // Half way through each tween, in the order they reach it for both stations.
+        h.Advance(v.alphaTime / 2);
+        EXPECT_NEAR(AlphaOf(smoke), (alphaStart + 1) / 2, 0.02f);
+        h.Advance(t0 + v.scaleTime / 2 - h.now());
+        EXPECT_NEAR(smoke->transform()->localScale().x, (v.scaleFrom + 1) / 2, 0.02f);
+        h.Advance(t0 + v.moveTime / 2 - h.now());
+        EXPECT_NEAR(smoke->transform()->localPosition().y, (v.fromY + v.toY) / 2, 1);
+        // Full until the fade's delay is over, then down over its time.
+        h.Advance(t0 + v.alphaTime + v.fadeDelay - 0.05 - h.now());
+        EXPECT_NEAR(AlphaOf(smoke), 1, kTol);
+        h.Advance(t0 + v.alphaTime + v.fadeDelay + v.fadeTime + 0.05 - h.now());
+        EXPECT_NEAR(AlphaOf(smoke), 0, kTol);
+    }
+}
+
+// ---- bubbles
+
+TEST_F(StationLab, BubblesAppearOneByOneAndLoopTheirFramesAtSevenASecond) {
+    Open();
+    Lab().PlayBubbleAnimation(StationScene::Medium::Water);
+    const double t0 = h.now();
+    engine::Transform* box = h.Find("Water Bubbles")->transform();
+    const int n = box->childCount();
+    ASSERT_EQ(n, 5);
+    // Turned off before any bubble's delay is over: each still shows up.
+    h.Advance(0.35);
+    Lab().FadeBubbles(StationScene::Medium::Water, 2);
+
+    std::vector<double> shown(n, -1);
+    while (h.now() - t0 < 1.5) {
+        h.Frame();
+        for (int i = 0; i < n; ++i)
+            if (shown[i] < 0 && box->GetChild(i)->gameObject()->activeSelf()) shown[i] = h.now() - t0;
+    }
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(shown[i], 0.4 - 1e-6);
+        EXPECT_LE(shown[i], 1.3 + engine::Driver::kStep + 1e-6);
+    }
+    EXPECT_NE(*std::min_element(shown.begin(), shown.end()), *std::max_element(shown.begin(), shown.end()));
+
+    // One bubble after it came on: faded in over a second, then its frames in turn, 1/7 s each,
+    // round and round.
+    auto* image = box->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+    h.Advance(t0 + shown[0] + 1.05 - h.now());
+    EXPECT_NEAR(image->color.a, 1, kTol);
+    std::vector<std::string> seen{image->sprite.path()};
+    std::vector<double> at;
+    while (at.size() < 6) {
+        h.Frame();
+        if (image->sprite.path() != seen.back()) {
+            seen.push_back(image->sprite.path());
+            at.push_back(h.now());
+        }
+        ASSERT_LT(h.now() - t0, 5) << "the frames stopped";
+    }
+    for (size_t i = 1; i < at.size(); ++i)
+        EXPECT_NEAR(at[i] - at[i - 1], 1.0 / 7, engine::Driver::kStep + 1e-6);
+    const auto frame = [](const std::string& path) { return path.back() - '1'; };
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(frame(seen[i]), (frame(seen[i - 1]) + 1) % 4) << seen[i];
+}
+
+// ---- the hint path
+
+TEST_F(StationLab, TheHintPathIgnoresTheZOffset) {
+    struct Case {
+        float delay;
+    } cases[] = {{0.5f}, {1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        Open();
+        Lab().handlerValues.helpPathDelay = c.delay;
+        engine::Transform* pan = h.Find("Sauce Pan")->transform();
+        const Vec3 from{-3, -1, 20};
+        Lab().ShowHelp(from, pan, {-0.5f, -0.5f, 4}, {-0.5f, 1, 7});
+
+        const auto* endField = game::Help::StaticType().FindField("helpEndPos");
+        ASSERT_NE(endField, nullptr);
+        const Vec3 end = *static_cast<Vec3*>(endField->address(&Help()));
+        const Vec3 p = pan->position();
+        ExpectNear(end, {p.x - 0.5f, p.y + 1, p.z});
+        h.Advance(c.delay - 0.05);
+        EXPECT_FALSE(HandShown());
+        h.Advance(0.1);
+        EXPECT_TRUE(HandShown());
+        ExpectNear(Help().transform()->position(), {-3.5f, -1.5f, 24});
+    }
+}
+
+// ---- handler variants
+
+TEST_F(StationLab, HandlerVariantsWithBlockerAndGuard) {
+    using G = StationScene::Guard;
+    struct Case {
+        const char* name;
+        bool blocker;
+        G guard;
+        const char* guardItem;
+        bool blockerWhileHeld, addingAfterRelease;
+    } cases[] = {
+        {"plain", false, G::None, "", false, true},
+        {"with blocker", true, G::None, "", true, true},
+        {"with guard", true, G::Always, "", true, false},
+        {"guard for another item", true, G::ItemNamed, "Spoon", true, true},
+        {"guard for this item", true, G::ItemNamed, "Water Jug", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        StoveLabScene& lab = Lab();
+        lab.handlerValues.blocker = c.blocker;
+        lab.handlerValues.guard = c.guard;
+        lab.handlerValues.guardItem = c.guardItem;
+        lab.SetAddingIng(true);
+        GameObject* blocker = h.Find("Blocker");
+        GameObject* manager = h.Find("SceneManager");
+
+        manager->SendMessage("SetSelectedItem", engine::Value(static_cast<engine::Object*>(&Jug())));
+        EXPECT_EQ(blocker->activeSelf(), c.blockerWhileHeld);
+        manager->SendMessage("ItemReleased", engine::Value(static_cast<engine::Object*>(&Jug())));
+        EXPECT_FALSE(blocker->activeSelf());
+        EXPECT_EQ(lab.addingIng(), c.addingAfterRelease);
+    }
+}
+
+// ---- the hand-off
+
+TEST_F(StationLab, TheNextButtonHandOffByForm) {
+    using F = StationScene::Form;
+    struct Case {
+        const char* name;
+        F form;
+        const char* nextScene;
+        bool showAd, resetItem;
+        bool applause, voiceOver;
+    } cases[] = {
+        {"animate, voice-over", F::AnimateVoiceOver, "Tea Making Scene", false, false, true, true},
+        {"animate, ad, reset, the scene's next", F::Animate, "", true, true, true, false},
+        {"no animation", F::NoAnimation, "Selection Scene", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::Constants::Reset();
+        Open();
+        StoveLabScene& lab = Lab();
+        lab.nextSceneName = "Noodles Eating Scene";
+        lab.handOffValues = {c.nextScene, c.form, c.showAd, c.resetItem};
+        Tap("Power Button");
+        HoldJugAway();
+        h.driver().Release();
+        GameObject* jug = h.Find("Water Jug");
+        const Vec3 start = jug->transform()->localPosition();
+        jug->transform()->SetLocalPosition(start + Vec3{-300, 0, 0});
+        h.SoundsPlayed();
+
+        h.Find("SceneManager")->SendMessage("ShowNextButton");
+        auto sounds = h.SoundsPlayed();
+        EXPECT_TRUE(h.Find("Next Button")->activeSelf());
+        EXPECT_EQ(lab.settingsButton->storedNextScene(), *c.nextScene ? c.nextScene : "Noodles Eating Scene");
+        EXPECT_EQ(game::Constants::showAdOnLoad, c.showAd);
+        EXPECT_EQ((jug->transform()->localPosition() - start).Length() < kTol, c.resetItem);
+        EXPECT_EQ(Heard(sounds, {"applause"}), c.applause) << Joined(sounds);
+        const bool voiceOver = std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
+            return s.find("Voice overs/") != std::string::npos;
+        });
+        EXPECT_EQ(voiceOver, c.voiceOver) << Joined(sounds);
+    }
+    game::Constants::Reset();
+}
+
+// ---- names and bad scenes
+
+TEST_F(StationLab, TheOperationsItemsAndTimersCallByNameAreRegistered) {
+    const auto& type = StoveLabScene::StaticType();
+    for (const char* name :
+         {"SetSelectedItem", "ItemReleased", "ItemOnTriggerEnter", "ItemOnTriggerExit", "PowerButtonClicked",
+          "TurnOffMachine", "SmokeAnimation", "DoneBoiling", "ShowNextButton", "OnNextClick", "BoilWater"})
+        EXPECT_NE(type.FindMethod(name), nullptr) << name;
+}
+
+TEST_F(StationLab, AMissingReferenceNamesTheFieldAndTheBlock) {
+    struct Case {
+        const char* field;
+        const char* expect;
+        void (*clear)(StoveLabScene&);
+        void (*run)(StoveLabScene&);
+    } cases[] = {
+        {"smoke", "the smoke puff needs `smoke`", [](StoveLabScene& s) { s.smoke = nullptr; },
+         [](StoveLabScene& s) { s.SmokeAnimation(); }},
+        {"progressBarFiller", "the progress bar needs `progressBarFiller`",
+         [](StoveLabScene& s) { s.progressBarFiller = nullptr; },
+         [](StoveLabScene& s) { s.RunProgressBar(8, 0, 177); }},
+        {"waterBubbles", "the bubble animation needs `waterBubbles`",
+         [](StoveLabScene& s) { s.waterBubbles = nullptr; },
+         [](StoveLabScene& s) { s.PlayBubbleAnimation(StationScene::Medium::Water); }},
+        {"settingsButton", "the next button needs `settingsButton`",
+         [](StoveLabScene& s) { s.settingsButton = nullptr; }, [](StoveLabScene& s) { s.ShowNextButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Open();
+        c.clear(Lab());
+        engine::Log::ExpectError(c.expect);
+        const int before = engine::Log::ErrorCount();
+        c.run(Lab());
+        EXPECT_EQ(engine::Log::ErrorCount(), before + 1);
+        const std::string& last = engine::Log::Errors().back();
+        EXPECT_NE(last.find("StoveLabScene on \"SceneManager\""), std::string::npos) << last;
+    }
+}
+
+}  // namespace
