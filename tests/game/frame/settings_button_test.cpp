@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/drive/driver.h"
 #include "engine/fx/particle_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/config.h"
@@ -98,12 +99,44 @@ TEST_F(FrameLabTest, EverySceneOpensWithAHalfSecondFadeFromBlack) {
     EXPECT_FLOAT_EQ(image->color.r, 1);
 }
 
-TEST_F(FrameLabTest, NextButtonMirrorsTheSettingsButton) {
-    const engine::Vec3 s = h.Find("Settings Button")->transform()->position();
-    const engine::Vec3 n = h.Find("Next Button")->transform()->position();
-    EXPECT_NEAR(n.x, -s.x, 1e-3);
-    EXPECT_NEAR(n.y, s.y, 1e-3);
-    EXPECT_LT(s.x, 0);
+TEST(SettingsButtonScreen, NextButtonMirrorsTheSettingsButtonOnAnyWidth) {
+    for (int width : {1280, 1600}) {
+        SCOPED_TRACE(width);
+        engine::DriveOptions options;
+        options.width = width;
+        support::Harness h(options);
+        ASSERT_TRUE(h.LoadScene("Frame Lab"));
+        h.Frame();
+        engine::Transform* settings = h.Find("Settings Button")->transform();
+        engine::Transform* next = h.Find("Next Button")->transform();
+        EXPECT_NEAR(next->position().x, -settings->position().x, 1e-3);
+        EXPECT_NEAR(next->position().y, settings->position().y, 1e-3);
+        // In the top right corner, as far in as the settings button is in the top left.
+        EXPECT_NEAR(next->anchoredPosition().x, -settings->anchoredPosition().x, 0.01);
+        EXPECT_NEAR(next->anchoredPosition().y, settings->anchoredPosition().y, 0.01);
+    }
+}
+
+// A settings button built by hand, without the frame around it.
+TEST(SettingsButtonErrors, MissingPartsAreNamedAndLeaveTheButtonAsItWas) {
+    support::Harness h;
+    ASSERT_TRUE(h.LoadScene("Frame Lab"));
+    GameObject* go = GameObject::Create("Bare Settings");
+    auto* bare = go->AddComponent<SettingsButton>();
+    h.Frame();
+
+    engine::Log::ExpectError("\"Bare Settings\": needs its menu buttons and 3 more children, has 0");
+    bare->SettingsClicked();
+    EXPECT_FALSE(bare->menuOpen());
+    EXPECT_TRUE(bare->clickable());
+
+    engine::Log::ExpectError("\"Bare Settings\": CamerClicked without screenShot");
+    bare->CamerClicked();
+    EXPECT_TRUE(go->activeSelf());
+
+    engine::Log::ExpectError("\"Bare Settings\": ShowNextButton without nextButton");
+    bare->ShowNextButton("Frame Lab", true);
+    EXPECT_EQ(bare->storedNextScene(), "Frame Lab");
 }
 
 TEST_F(FrameLabTest, MenuUnfoldsAndFoldsBackToHiddenButtons) {
