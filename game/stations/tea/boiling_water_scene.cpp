@@ -1,0 +1,92 @@
+#include "game/stations/tea/boiling_water_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/fx/particle_system.h"
+#include "engine/reflect/type_info.h"
+#include "engine/tween/tween.h"
+#include "game/frame/item.h"
+#include "game/frame/scene_names.h"
+#include "game/frame/sfx.h"
+
+namespace game {
+
+using engine::Ease;
+using engine::GameObject;
+using engine::Tween;
+
+void BoilingWaterScene::Describe(engine::TypeInfo<BoilingWaterScene>& t) {
+    t.Base<StationScene>();
+    t.Field("saucePan", &BoilingWaterScene::saucePan);
+    t.Field("water", &BoilingWaterScene::water);
+    t.Field("waterJug", &BoilingWaterScene::waterJug);
+    t.Field("waterPourSound", &BoilingWaterScene::waterPourSound);
+    t.Method("BoilWater", &BoilingWaterScene::BoilWater);
+    t.Method("PourWater", &BoilingWaterScene::PourWater);
+}
+ENGINE_REGISTER(BoilingWaterScene)
+
+BoilingWaterScene::BoilingWaterScene() {
+    showHelp = true;
+    handOffValues = {SceneNames::kTeaMaking, Form::AnimateVoiceOver};
+}
+
+void BoilingWaterScene::PowerButtonClicked() {
+    PowerOn(waterJug, saucePan);
+}
+
+void BoilingWaterScene::ItemOnTriggerEnter(GameObject*) {
+    // Whatever the jug touched, it may only touch the pan.
+    if (!selectedItem || selectedItem->gameObject()->name() != "Water Jug") return;
+    ResetProps();
+    PourWater();
+}
+
+void BoilingWaterScene::PourWater() {
+    // Once a visit: the pan is full after the first pour.
+    if (isAddingIng) return;
+    if (!Has(waterJug, "waterJug", "the pour") || !Has(saucePan, "saucePan", "the pour") ||
+        !Has(water, "water", "the pour"))
+        return;
+    isAddingIng = true;
+    engine::Transform* jug = waterJug->transform();
+    jug->SetParent(saucePan.get(), true);
+    jug->SetLocalPosition(kPourPosition);
+    engine::Ref<BoilingWaterScene> self(this);
+    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime).SetEase(Ease::OutBack).OnComplete([self] {
+        if (self) self->PourFromTheJug();
+    });
+}
+
+void BoilingWaterScene::PourFromTheJug() {
+    GameObject* jug = waterJug->gameObject();
+    if (auto* stream = jug->GetComponentInChildren<engine::ParticleSystem>()) {
+        stream->Play();
+    } else {
+        engine::Log::Error(engine::Str("BoilingWaterScene on \"", gameObject()->Path(), "\": the jug \"",
+                                       jug->Path(), "\" has no particle system for its stream"));
+    }
+    engine::Ref<BoilingWaterScene> self(this);
+    Tween::MoveLocalY(water.get(), kFullLevel, kFillTime).SetDelay(kPourDelay).OnComplete([self] {
+        if (self) self->PutTheJugBack();
+    });
+    if (Has(sfx, "sfx", "the pour")) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
+}
+
+void BoilingWaterScene::PutTheJugBack() {
+    if (sfx) sfx->PlayVoiceOver();
+    engine::Ref<BoilingWaterScene> self(this);
+    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OnComplete([self] {
+        if (!self) return;
+        // Home again, still locked: the stove is all that is left to touch.
+        if (self->waterJug) self->waterJug->Reset();
+        self->Invoke("BoilWater", kBoilDelay);
+    });
+}
+
+void BoilingWaterScene::BoilWater() {
+    StartHeating();
+}
+
+}  // namespace game
