@@ -1,0 +1,201 @@
+#include "game/stations/tea/tea_making_scene.h"
+
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/fx/particle_system.h"
+#include "engine/reflect/type_info.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/scene_names.h"
+#include "game/frame/sfx.h"
+
+namespace game {
+
+using engine::Ease;
+using engine::GameObject;
+using engine::Tween;
+using engine::Vec3;
+
+namespace {
+constexpr float kPanInX = 112;
+constexpr float kPanOutX = 680;
+constexpr float kPourTilt = 45;
+constexpr float kTiltTime = 0.5f;
+// The water leans back against the tilt, so it stays nearer level than the pan.
+constexpr Vec3 kWaterLean{0, 0, -12};
+constexpr Vec3 kWaterOut{-315, 15, 0};
+constexpr float kWaterOutTime = 3.7f;
+constexpr float kStreamDelay = 0.3f;
+constexpr float kStreamFramesPerSecond = 9;
+constexpr float kPourSoundDelay = 0.8f;
+constexpr float kPouring = 3.5f;
+constexpr float kSettle = 0.15f;
+constexpr float kItemOutSoundDelay = 0.7f;
+constexpr float kTeaInX = 131;
+constexpr float kItemInSoundDelay = 0.2f;
+constexpr Vec3 kLeavesIn{-12, -74, 0};
+constexpr float kLeavesTime = 3.5f;
+constexpr float kTeaSoundDelay = 0.5f;
+constexpr float kNextButtonDelay = 1;
+}  // namespace
+
+void TeaMakingScene::Describe(engine::TypeInfo<TeaMakingScene>& t) {
+    t.Base<StationScene>();
+    t.Field("teaPot", &TeaMakingScene::teaPot);
+    t.Field("saucePan", &TeaMakingScene::saucePan);
+    t.Field("waterInSaucePan", &TeaMakingScene::waterInSaucePan);
+    t.Field("waterStream", &TeaMakingScene::waterStream);
+    t.Field("waterStreamSprites", &TeaMakingScene::waterStreamSprites);
+    t.Field("tea", &TeaMakingScene::tea);
+    t.Field("teaSpoon", &TeaMakingScene::teaSpoon);
+    t.Field("teaInSpoon", &TeaMakingScene::teaInSpoon);
+    t.Field("lidOnPot", &TeaMakingScene::lidOnPot);
+    t.Field("lid", &TeaMakingScene::lid);
+    t.Field("particles", &TeaMakingScene::particles);
+    t.Field("itemInSound", &TeaMakingScene::itemInSound);
+    t.Field("itemOutSound", &TeaMakingScene::itemOutSound);
+    t.Field("waterPourSound", &TeaMakingScene::waterPourSound);
+    t.Field("teaSound", &TeaMakingScene::teaSound);
+    t.Field("lidPlaceSound", &TeaMakingScene::lidPlaceSound);
+    t.Method("PourWater", &TeaMakingScene::PourWater);
+}
+ENGINE_REGISTER(TeaMakingScene)
+
+TeaMakingScene::TeaMakingScene() {
+    showHelp = true;
+    startValues.wirePowerButton = false;
+    handOffValues.nextScene = SceneNames::kTeaDrinking;
+    handOffValues.form = Form::AnimateVoiceOver;
+    handOffValues.showAdOnLoad = true;
+}
+
+bool TeaMakingScene::CheckFields() const {
+    const std::pair<const engine::RefBase&, const char*> needed[] = {
+        {teaPot, "teaPot"},           {saucePan, "saucePan"}, {waterInSaucePan, "waterInSaucePan"},
+        {waterStream, "waterStream"}, {tea, "tea"},           {teaSpoon, "teaSpoon"},
+        {teaInSpoon, "teaInSpoon"},   {lidOnPot, "lidOnPot"}, {lid, "lid"},
+        {particles, "particles"},     {help, "help"},         {settingsButton, "settingsButton"},
+    };
+    bool ok = true;
+    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the tea making") && ok;
+    if (waterStream && !waterStream->gameObject()->GetComponent<engine::Image>()) {
+        engine::Log::Error(engine::Str("TeaMakingScene on \"", gameObject()->Path(), "\": waterStream \"",
+                                       waterStream->gameObject()->Path(), "\" has no Image to animate"));
+        ok = false;
+    }
+    if (waterStreamSprites.empty()) {
+        engine::Log::Error(
+            engine::Str("TeaMakingScene on \"", gameObject()->Path(), "\": waterStreamSprites is empty"));
+        ok = false;
+    }
+    return ok;
+}
+
+void TeaMakingScene::Start() {
+    StationScene::Start();
+    if (!CheckFields()) return;
+    Invoke("PourWater", kPourDelay);
+}
+
+void TeaMakingScene::PourWater() {
+    GameObject* pan = saucePan.get();
+    GameObject* water = waterInSaucePan.get();
+    GameObject* stream = waterStream->gameObject();
+    engine::Ref<TeaMakingScene> self(this);
+
+    auto s = Tween::Sequence(gameObject());
+    s.Append(Tween::MoveLocalX(pan, kPanInX, 1).SetEase(Ease::OutSine));
+    // The pour runs beside the timeline, which only waits for it.
+    const float at = s.Position();
+    s.Insert(at, Tween::RotateZ(pan, kPourTilt, kTiltTime).SetEase(Ease::OutSine));
+    s.Insert(at, Tween::RotateLocal(water, kWaterLean, kTiltTime).SetEase(Ease::OutSine));
+    s.Insert(at, Tween::Scale(stream, Vec3{1, 1, 1}, 0.5f).SetDelay(kStreamDelay).SetEase(Ease::OutSine));
+    s.Insert(at, Tween::MoveLocal(water, kWaterOut, kWaterOutTime));
+    s.InsertCallback(at, [self] {
+        if (!self) return;
+        if (auto* image = self->waterStream->gameObject()->GetComponent<engine::Image>())
+            Tween::SpriteFrames(image, self->waterStreamSprites, kStreamFramesPerSecond);
+        if (self->sfx) self->sfx->PlaySoundEffect(self->waterPourSound, kPourSoundDelay);
+    });
+    s.AppendInterval(kPouring);
+    s.Append(Tween::Scale(stream, Vec3{0, 0, 0}, 0.5f).SetEase(Ease::OutSine));
+    s.Append(Tween::RotateZ(pan, 0, kTiltTime).SetEase(Ease::OutSine));
+    s.AppendInterval(kSettle);
+    s.Append(Tween::MoveLocalX(pan, kPanOutX, 1).SetEase(Ease::InBack).OnStart([self] {
+        if (self && self->sfx) self->sfx->PlaySoundEffect(self->itemOutSound, kItemOutSoundDelay);
+    }));
+    s.AppendCallback([self] {
+        if (self) self->ShowTea();
+    });
+}
+
+void TeaMakingScene::ShowTea() {
+    if (sfx) sfx->PlaySoundEffect(itemInSound, kItemInSoundDelay);
+    engine::Ref<TeaMakingScene> self(this);
+    Tween::MoveLocalX(tea.get(), kTeaInX, 1).SetEase(Ease::OutBack).OnComplete([self] {
+        if (!self) return;
+        self->teaSpoon->EnableDrag(true);
+        self->HintFrom(self->teaSpoon.get());
+    });
+}
+
+void TeaMakingScene::HintFrom(Item* prop) {
+    help->transform()->SetPosition(prop->transform()->position());
+    ShowHelp(help->transform()->position(), teaPot.get(), kHintFromOffset, kHintToOffset);
+}
+
+void TeaMakingScene::ItemOnTriggerEnter(GameObject*) {
+    if (!selectedItem) return;
+    const std::string& held = selectedItem->gameObject()->name();
+    if (held == "Spoon") {
+        ResetProps();
+        PutTea();
+    } else if (held == "Lid") {
+        ResetProps();
+        PlaceLid();
+    }
+}
+
+void TeaMakingScene::PutTea() {
+    if (isAddingIng) return;
+    isAddingIng = true;
+    Item* spoon = teaSpoon.get();
+    spoon->transform()->SetParent(teaPot.get());
+    spoon->transform()->SetLocalPosition(kSpoonOverPot);
+    if (auto* sprinkle = spoon->gameObject()->GetComponentInChildren<engine::ParticleSystem>())
+        sprinkle->Play();
+    if (sfx) {
+        sfx->PlaySoundEffect(teaSound, kTeaSoundDelay);
+        sfx->PlayVoiceOver();
+    }
+    engine::Ref<TeaMakingScene> self(this);
+    Tween::MoveLocal(teaInSpoon.get(), kLeavesIn, kLeavesTime).OnComplete([self] {
+        if (!self) return;
+        self->teaSpoon->Reset();
+        self->isAddingIng = false;
+        self->EnableLid();
+    });
+}
+
+void TeaMakingScene::EnableLid() {
+    lid->EnableDrag(true);
+    HintFrom(lid.get());
+}
+
+void TeaMakingScene::PlaceLid() {
+    if (sfx) {
+        sfx->PlaySoundEffect(lidPlaceSound);
+        sfx->PlayVoiceOver();
+    }
+    particles->SetActive(true);
+    lid->gameObject()->SetActive(false);
+    lidOnPot->SetActive(true);
+    Invoke("ShowNextButton", kNextButtonDelay);
+}
+
+}  // namespace game

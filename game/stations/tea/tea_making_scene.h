@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/stations/common/station_scene.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Item;
+
+// The second tea station: the pan pours its hot water into the tea pot by itself, then the
+// player spoons the leaves in and puts the lid on. No stove here.
+class TeaMakingScene : public StationScene {
+    ENGINE_COMPONENT(TeaMakingScene)
+
+public:
+    static constexpr float kPourDelay = 1;
+    // The first moment a prop can be picked: the wait, the pour and the jar sliding in.
+    static constexpr float kFirstPick = 8.65f;
+    // Where the spoon hangs over the pot while its leaves go in, in the pot's space.
+    static constexpr engine::Vec3 kSpoonOverPot{35, 215, 0};
+    static constexpr engine::Vec3 kHintFromOffset{-0.5f, -0.5f, 0};
+    static constexpr engine::Vec3 kHintToOffset{-0.5f, 1, 0};
+
+    engine::Ref<engine::Transform> teaPot;
+    engine::Ref<engine::GameObject> saucePan;
+    engine::Ref<engine::GameObject> waterInSaucePan;
+    engine::Ref<engine::Transform> waterStream;
+    std::vector<engine::Sprite> waterStreamSprites;
+    engine::Ref<engine::GameObject> tea;
+    engine::Ref<Item> teaSpoon;
+    engine::Ref<engine::GameObject> teaInSpoon;
+    engine::Ref<engine::GameObject> lidOnPot;
+    engine::Ref<Item> lid;
+    engine::Ref<engine::GameObject> particles;
+    engine::AudioClip itemInSound;
+    engine::AudioClip itemOutSound;
+    engine::AudioClip waterPourSound;
+    engine::AudioClip teaSound;
+    engine::AudioClip lidPlaceSound;
+
+    TeaMakingScene();
+
+    void Start() override;
+    void ItemOnTriggerEnter(engine::GameObject* interactWith) override;
+
+private:
+    void PourWater();
+    void ShowTea();
+    void PutTea();
+    void EnableLid();
+    void PlaceLid();
+    // The hand to the prop, then its path from there to the pot.
+    void HintFrom(Item* prop);
+
+    // Every reference the station needs, each named in the log when missing.
+    bool CheckFields() const;
+};
+
+}  // namespace game
