@@ -334,9 +334,7 @@ TEST_F(SelectionSceneTest, ChoosingTeaParksTheFinishedDishesAndGoesThroughTheLoa
 
     h_->Frame();
     EXPECT_EQ(SceneManager::activeSceneName(), "LoadingScene");
-    // Until the tea's chain is built the loading scene falls back to the main menu.
-    engine::Log::ExpectError("\"Boiling Water Scene\" names no scene");
-    ASSERT_TRUE(h_->AdvanceUntil([] { return SceneManager::activeSceneName() == "MainMenuScene"; }, 3.0));
+    ASSERT_TRUE(h_->AdvanceUntil([] { return SceneManager::activeSceneName() == "Boiling Water Scene"; }, 3.0));
     ASSERT_EQ(DoneItems(), doneItems);
 
     // The next visit takes the same container and stands the noodles on the table again.
