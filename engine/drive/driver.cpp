@@ -336,6 +336,21 @@ Check Driver::FieldReads(const std::string& object, const std::string& typeDotFi
     Component* c = nullptr;
     const FieldInfo* f = nullptr;
     std::string why;
+    // Every component's own switch reads like a field, as scene files write it.
+    if (typeDotField.ends_with(".enabled")) {
+        const std::string typeName = typeDotField.substr(0, typeDotField.size() - 8);
+        const TypeDescriptor* type = TypeDescriptor::Find(typeName);
+        if (type && !type->FindField("enabled")) {
+            c = go->GetComponent(*type);
+            if (!c) return {false, Str(Quoted(object), " has no ", typeName)};
+            const std::string reads = c->enabled() ? "true" : "false";
+            if (value != "true" && value != "false") {
+                wrong = Str(typeDotField, " is true or false, not ", Quoted(value));
+                return {};
+            }
+            return {reads == value, Str(typeDotField, " reads ", reads)};
+        }
+    }
     if (!FindField(go, typeDotField, c, f, why)) {
         wrong = why;
         return {};
