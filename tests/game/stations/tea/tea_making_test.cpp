@@ -1,0 +1,384 @@
+// The tea making station on the simulated clock: the pour that runs by itself while nothing
+// can be picked, the spoonful of leaves, the lid and the way on to the cup, drops that miss
+// the pot, pausing while a prop is held, and the same run with the sound off.
+#include "game/stations/tea/tea_making_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/drive/driver.h"
+#include "engine/fx/particle_system.h"
+#include "engine/reflect/type_info.h"
+#include "engine/ui/image.h"
+#include "game/frame/constants.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/settings_button.h"
+#include "game/frame/stored_keys.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using game::Item;
+using game::TeaMakingScene;
+
+constexpr double kStep = engine::Driver::kStep;
+constexpr float kTol = 0.01f;
+
+class TeaMakingTest : public testing::Test {
+protected:
+    void Open(bool muted = false) {
+        game::Constants::Reset();
+        game::StoredKeys::sfx.Write(muted ? 1 : 0);
+        ASSERT_TRUE(h.LoadScene("Tea Making Scene"));
+        t0 = h.now();
+        h.SoundsPlayed();
+    }
+    // Until the spoon can be picked, and the hint has had its delay.
+    void WaitUntilReady() {
+        h.Advance(TeaMakingScene::kFirstPick - since() + 2 * kStep);
+        ASSERT_TRUE(Spoon().canDrag);
+        h.Advance(0.6);
+        Played();
+    }
+
+    TeaMakingScene& Station() { return *h.Find("SceneManager")->GetComponent<TeaMakingScene>(); }
+    Item& Spoon() { return *Station().teaSpoon; }
+    Item& Lid() { return *Station().lid; }
+    game::Help& Help() { return *Station().help; }
+    bool HandShown() { return Help().transform()->GetChild(0)->gameObject()->activeSelf(); }
+    double since() const { return h.now() - t0; }
+    Vec3 HelpPoint(const char* field) {
+        const auto* f = game::Help::StaticType().FindField(field);
+        EXPECT_NE(f, nullptr) << field;
+        return f ? *static_cast<Vec3*>(f->address(&Help())) : Vec3{};
+    }
+
+    // Clips started since the previous call, by name; every voice-over counts as one name.
+    std::map<std::string, int> Played() {
+        std::map<std::string, int> n;
+        for (const std::string& path : h.SoundsPlayed())
+            ++n[path.find("Voice overs") != std::string::npos ? "voice over"
+                                                              : engine::AssetHandle(path).name()];
+        return n;
+    }
+    bool Drag(const std::string& from, const std::string& to) {
+        std::string why;
+        const bool ok = h.driver().Drag(from, to, 0.4, why);
+        EXPECT_TRUE(ok) << why;
+        return ok;
+    }
+    void PressOn(const std::string& name) {
+        float x = 0, y = 0;
+        std::string why;
+        ASSERT_TRUE(engine::Driver::ScreenPointOf(name, x, y, why)) << why;
+        h.driver().Press(x, y);
+    }
+    // Carried to the empty wall at the top right, far from the pot, and let go.
+    void DropAway(const std::string& name) {
+        PressOn(name);
+        h.driver().Move(1000, 560);
+        h.driver().Move(1100, 600);
+        h.driver().Release();
+    }
+    // Straight onto the pot, held until the station takes it; the time it did, or -1.
+    double CarryOntoPot(const std::string& name, const std::function<bool()>& taken) {
+        float x = 0, y = 0;
+        std::string why;
+        EXPECT_TRUE(engine::Driver::ScreenPointOf("Tea Pot", x, y, why)) << why;
+        PressOn(name);
+        h.driver().Move(x, y);
+        const bool ok = h.AdvanceUntil(taken, 0.5);
+        EXPECT_TRUE(ok) << name << " was not taken by the pot";
+        const double at = h.now();
+        h.driver().Release();
+        return ok ? at : -1;
+    }
+    void AdvanceTo(double t) { h.Advance(t - h.now()); }
+    // The spoon onto the pot and its leaves all in, leaving the lid to place.
+    void SpoonTheLeaves() {
+        ASSERT_TRUE(Drag("Spoon", "Tea Pot"));
+        h.Advance(3.6);
+        ASSERT_TRUE(Lid().canDrag);
+    }
+    static void ExpectNear(Vec3 a, Vec3 b) {
+        EXPECT_NEAR(a.x, b.x, kTol);
+        EXPECT_NEAR(a.y, b.y, kTol);
+        EXPECT_NEAR(a.z, b.z, kTol);
+    }
+
+    support::Harness h;
+    double t0 = 0;
+};
+
+// When each step of the pour first shows, against when it should, with the sounds.
+TEST_F(TeaMakingTest, PourTimeline) {
+    Open();
+    TeaMakingScene& s = Station();
+    engine::Transform* pan = s.saucePan->transform();
+    engine::Transform* water = s.waterInSaucePan->transform();
+    engine::Transform* stream = s.waterStream.get();
+    auto* streamImage = stream->gameObject()->GetComponent<engine::Image>();
+    const std::string firstFrame = streamImage->sprite.path();
+
+    struct Event {
+        const char* what;
+        std::function<bool()> happened;
+        double at;
+        double seen = -1;
+    };
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    auto tilt = [&] { return std::remainder(pan->localEulerAngles().z, 360.0f); };
+    auto late = [&] { return since() > 3; };
+    std::vector<Event> events = {
+        {"pan in place", [&] { return near(pan->localPosition().x, 112); }, 2.0},
+        {"pan tipped", [&] { return near(tilt(), 45); }, 2.5},
+        {"water leaning", [&] { return near(std::remainder(water->localEulerAngles().z, 360.0f), -12); },
+         2.5},
+        {"stream grows", [&] { return stream->localScale().y > 0.01f; }, 2.3},
+        {"stream full", [&] { return near(stream->localScale().x, 1) && near(stream->localScale().y, 1); },
+         2.8},
+        {"stream animates", [&] { return streamImage->sprite.path() != firstFrame; }, 2.0 + 1 / 9.0},
+        {"pan empty",
+         [&] { return near(water->localPosition().x, -315) && near(water->localPosition().y, 15); }, 5.7},
+        {"stream gone", [&] { return late() && near(stream->localScale().y, 0); }, 6.0},
+        {"pan upright", [&] { return late() && near(tilt(), 0); }, 6.5},
+        {"pan gone", [&] { return late() && near(pan->localPosition().x, 680); }, 7.65},
+        {"jar in place", [&] { return near(s.tea->transform()->localPosition().x, 131); }, 8.65},
+        {"spoon free", [&] { return s.teaSpoon->canDrag; }, 8.65},
+        {"hint hand", [&] { return HandShown(); }, 9.15},
+    };
+    std::map<std::string, std::vector<double>> sounds;
+    // Before the spoon comes free, nothing else can be picked either.
+    bool lidFree = false;
+    while (since() < 9.5) {
+        h.Frame();
+        for (Event& e : events)
+            if (e.seen < 0 && e.happened()) e.seen = since();
+        lidFree = lidFree || s.lid->canDrag;
+        for (const auto& [clip, n] : Played())
+            for (int i = 0; i < n; ++i) sounds[clip].push_back(since());
+    }
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.what);
+        ASSERT_GE(e.seen, 0) << "never happened";
+        EXPECT_GE(e.seen, e.at - kStep);
+        EXPECT_LE(e.seen, e.at + 3 * kStep);
+    }
+    EXPECT_FALSE(lidFree);
+    const std::map<std::string, double> nominal = {{"water_pour", 2.8}, {"pop", 7.35}, {"place", 7.85}};
+    for (const auto& [clip, at] : nominal) {
+        SCOPED_TRACE(clip);
+        ASSERT_EQ(sounds[clip].size(), 1u);
+        EXPECT_NEAR(sounds[clip][0], at, 3 * kStep);
+    }
+    EXPECT_EQ(sounds.size(), nominal.size()) << "a sound nobody asked for";
+
+    // The hint runs from the spoon to the pot with this station's offsets.
+    const Vec3 spoon = s.teaSpoon->transform()->position();
+    const Vec3 pot = s.teaPot->position();
+    ExpectNear(HelpPoint("helpStartPos"), spoon + TeaMakingScene::kHintFromOffset);
+    ExpectNear(HelpPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
+}
+
+// Every try to pick a prop before the jar has arrived is lost: no pick, no sound, nothing moves.
+TEST_F(TeaMakingTest, NothingCanBeDraggedForTheFirstStretch) {
+    Open();
+    struct Try {
+        double at;
+        const char* prop;
+    };
+    // The spoon only comes on screen with the jar, from 7.65 s.
+    const Try tries[] = {{0.5, "Lid"}, {3.0, "Lid"}, {6.0, "Lid"}, {7.75, "Spoon"}, {8.15, "Spoon"}};
+    for (const Try& t : tries) {
+        SCOPED_TRACE(testing::Message() << t.prop << " at " << t.at);
+        h.Advance(t.at - since());
+        EXPECT_FALSE(Spoon().canDrag);
+        EXPECT_FALSE(Lid().canDrag);
+        GameObject* prop = h.Find(t.prop);
+        const Vec3 before = prop->transform()->position();
+        engine::Transform* parent = prop->transform()->parent();
+        ASSERT_TRUE(Drag(t.prop, "Tea Pot"));
+        EXPECT_EQ(Station().selected(), nullptr);
+        EXPECT_EQ(Played().count("pick"), 0u);
+        EXPECT_EQ(prop->transform()->parent(), parent);
+        if (std::string(t.prop) == "Lid") ExpectNear(prop->transform()->position(), before);
+        EXPECT_FALSE(Station().lidOnPot->activeSelf());
+        EXPECT_TRUE(Station().helpOnRelease());
+    }
+    EXPECT_LT(since(), TeaMakingScene::kFirstPick);
+    h.Advance(TeaMakingScene::kFirstPick - since() + 2 * kStep);
+    EXPECT_TRUE(Spoon().canDrag);
+    EXPECT_FALSE(Lid().canDrag);
+}
+
+// From the spoon to the next button, loud and with the sound off: the same steps either way.
+struct TeaMakingRun : TeaMakingTest, testing::WithParamInterface<bool> {};
+
+TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
+    const bool muted = GetParam();
+    Open(muted);
+    WaitUntilReady();
+    TeaMakingScene& s = Station();
+    GameObject* jar = s.tea;
+    const Vec3 spoonStart = Spoon().transform()->localPosition();
+    const Vec3 leavesStart = s.teaInSpoon->transform()->localPosition();
+    auto heard = [&](std::map<std::string, int> expected) {
+        auto played = Played();
+        if (muted) expected.clear();
+        EXPECT_EQ(played, expected);
+    };
+
+    // The spoon onto the pot: locked, hung over the pot, the leaves sliding in.
+    const double in = CarryOntoPot("Spoon", [&] { return s.addingIng(); });
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(s.selected(), &Spoon());
+    EXPECT_FALSE(s.helpOnRelease());
+    EXPECT_FALSE(Help().isShowingHelp);
+    EXPECT_FALSE(Spoon().canDrag);
+    EXPECT_EQ(Spoon().transform()->parent(), s.teaPot.get());
+    ExpectNear(Spoon().transform()->localPosition(), TeaMakingScene::kSpoonOverPot);
+    auto* sprinkle = Spoon().gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(sprinkle, nullptr);
+    EXPECT_TRUE(sprinkle->isPlaying());
+    EXPECT_FALSE(Lid().canDrag);
+    heard({{"pick", 1}, {"voice over", 1}});
+    AdvanceTo(in + 0.5 + 2 * kStep);
+    heard({{"sprinkle", 1}});
+
+    // A second touch of the pot while the leaves go in changes nothing.
+    s.gameObject()->SendMessage("ItemOnTriggerEnter",
+                                engine::Value(static_cast<engine::Object*>(s.teaPot->gameObject())));
+    AdvanceTo(in + 3.5 - 3 * kStep);
+    heard({});
+    EXPECT_TRUE(s.addingIng());
+    EXPECT_FALSE(Lid().canDrag);
+    EXPECT_EQ(Spoon().transform()->parent(), s.teaPot.get());
+
+    // All in after 3.5 s: the empty spoon back in the jar, the lid free with its hint.
+    AdvanceTo(in + 3.5 + 2 * kStep);
+    ExpectNear(s.teaInSpoon->transform()->localPosition(), {-12, -74, 0});
+    EXPECT_NE(leavesStart.y, -74);
+    EXPECT_FALSE(s.addingIng());
+    EXPECT_EQ(Spoon().transform()->parent()->gameObject(), jar);
+    ExpectNear(Spoon().transform()->localPosition(), spoonStart);
+    EXPECT_FALSE(Spoon().canDrag);
+    EXPECT_TRUE(Lid().canDrag);
+    EXPECT_TRUE(Help().isShowingHelp);
+    const Vec3 lidAt = Lid().transform()->position();
+    const Vec3 pot = s.teaPot->position();
+    ExpectNear(HelpPoint("helpStartPos"), lidAt + TeaMakingScene::kHintFromOffset);
+    ExpectNear(HelpPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
+    heard({});
+
+    // The lid on the pot: it shows there, sparkles, and the next button follows a second later.
+    const double on = CarryOntoPot("Lid", [&] { return s.lidOnPot->activeSelf(); });
+    ASSERT_GE(on, 0);
+    EXPECT_EQ(s.selected(), &Lid());
+    EXPECT_FALSE(Lid().gameObject()->activeSelf());
+    EXPECT_TRUE(s.particles->activeSelf());
+    heard({{"pick", 1}, {"lid", 1}, {"voice over", 1}});
+    GameObject* next = h.Find("Next Button");
+    AdvanceTo(on + 1 - 2 * kStep);
+    EXPECT_FALSE(next->activeSelf());
+    EXPECT_FALSE(game::Constants::showAdOnLoad);
+    AdvanceTo(on + 1 + 2 * kStep);
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_TRUE(game::Constants::showAdOnLoad);
+    EXPECT_EQ(s.settingsButton->storedNextScene(), "Tea Drinking Scene");
+    auto played = Played();
+    EXPECT_EQ(played.count("voice over"), muted ? 0u : 1u);
+    EXPECT_EQ(played.count("applause"), muted ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, TeaMakingRun, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Muted" : "Loud"; });
+
+// A spoon let go away from the pot replays the hint a second later; once the leaves are in,
+// a lid let go away from the pot brings no hint back.
+TEST_F(TeaMakingTest, DropsAwayFromThePot) {
+    Open();
+    WaitUntilReady();
+    DropAway("Spoon");
+    auto played = Played();
+    EXPECT_EQ(played["pick"], 1);
+    EXPECT_EQ(played["drop"], 1);
+    EXPECT_EQ(Spoon().transform()->parent()->gameObject(), Station().tea.get());
+    EXPECT_TRUE(Spoon().canDrag);
+    EXPECT_FALSE(Station().addingIng());
+    EXPECT_TRUE(Help().isShowingHelp);
+    EXPECT_FALSE(HandShown());
+    h.Advance(1 - 2 * kStep);
+    EXPECT_FALSE(HandShown());
+    h.Advance(0.1);
+    EXPECT_TRUE(HandShown());
+
+    SpoonTheLeaves();
+    Played();
+    EXPECT_TRUE(Help().isShowingHelp);
+    DropAway("Lid");
+    played = Played();
+    EXPECT_EQ(played["pick"], 1);
+    EXPECT_EQ(played["drop"], 1);
+    EXPECT_TRUE(Lid().canDrag);
+    EXPECT_FALSE(Station().lidOnPot->activeSelf());
+    h.Advance(3);
+    EXPECT_FALSE(Help().isShowingHelp);
+    EXPECT_FALSE(HandShown());
+}
+
+// Pausing while a prop is held puts it back where it started; the lid still goes on afterwards.
+TEST_F(TeaMakingTest, PausingWhileHoldingPutsThePropBack) {
+    Open();
+    WaitUntilReady();
+    const Vec3 start = Spoon().transform()->localPosition();
+    PressOn("Spoon");
+    h.driver().Move(1000, 560);
+    ASSERT_EQ(Spoon().transform()->parent()->gameObject()->name(), "Canvas");
+    h.driver().Pause();
+    h.driver().Resume();
+    h.Frame();
+    EXPECT_EQ(Spoon().transform()->parent()->gameObject(), Station().tea.get());
+    ExpectNear(Spoon().transform()->localPosition(), start);
+    h.driver().Release();
+
+    SpoonTheLeaves();
+    const Vec3 lidStart = Lid().transform()->localPosition();
+    PressOn("Lid");
+    h.driver().Move(700, 560);
+    h.driver().Pause();
+    h.driver().Resume();
+    h.Frame();
+    ExpectNear(Lid().transform()->localPosition(), lidStart);
+    h.driver().Release();
+    ASSERT_TRUE(Drag("Lid", "Tea Pot"));
+    EXPECT_TRUE(Station().lidOnPot->activeSelf());
+}
+
+// A station whose scene sets nothing names each reference it lacks and starts no pour.
+TEST_F(TeaMakingTest, UnsetFieldsAreNamed) {
+    Open();
+    const char* fields[] = {"teaPot",   "saucePan",      "waterInSaucePan", "waterStream", "tea",
+                            "teaSpoon", "teaInSpoon",    "lidOnPot",        "lid",         "particles",
+                            "help",     "settingsButton"};
+    for (const char* f : fields) engine::Log::ExpectError(engine::Str("needs `", f, "`"));
+    engine::Log::ExpectError("waterStreamSprites is empty");
+    GameObject* bare = GameObject::Create("Bare Station");
+    auto* station = bare->AddComponent<TeaMakingScene>();
+    h.Advance(1.5);
+    EXPECT_FALSE(station->IsInvoking("PourWater"));
+    EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
+}
+
+}  // namespace
