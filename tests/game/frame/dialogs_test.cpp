@@ -1,13 +1,8 @@
 #include "game/frame/dialogs_script.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include "tests/game/frame/fake_ads.h"
 
 #include <atomic>
@@ -28,6 +23,7 @@
 #include "game/frame/constants.h"
 #include "game/frame/show_toast.h"
 #include "tests/support/harness.h"
+#include "tests/support/local_web_server.h"
 
 namespace {
 
@@ -39,71 +35,8 @@ using engine::Time;
 using game::Constants;
 using game::DialogsScript;
 
-// Answers 200 to every request, on 127.0.0.1, for one test.
-class AnsweringServer {
-public:
-    AnsweringServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 8) != 0)
-            ADD_FAILURE() << "the test server cannot listen";
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~AnsweringServer() {
-        stop_ = true;
-        thread_.join();
-        close(fd_);
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    int requests() const { return requests_; }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            const int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = read(c, buf, sizeof buf);
-                if (n <= 0) break;
-                request.append(buf, size_t(n));
-            }
-            ++requests_;
-            const std::string answer =
-                "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\nConnection: "
-                "close\r\n\r\nok";
-            (void)!write(c, answer.data(), answer.size());
-            close(c);
-        }
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
-};
-
-// A port nobody listens on: the connection is refused at once.
-std::string ClosedPortUrl() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
+using AnsweringServer = support::LocalWebServer;
+using support::ClosedPortUrl;
 
 constexpr const char* kStorePage = "https://example.com/dialogs-test/store";
 
