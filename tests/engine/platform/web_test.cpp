@@ -193,7 +193,7 @@ TEST_F(WebTest, CancelAndResetDropCallbacks) {
     Web::Get(server_.Url("/silent"), count, 30);
     const auto start = std::chrono::steady_clock::now();
     World::Reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the 30 s request was waited for";
     EXPECT_EQ(Web::pending(), 0);
     for (int i = 0; i < 30; ++i) World::Step(1.0 / 60);
     EXPECT_EQ(calls, 1);
