@@ -54,6 +54,13 @@ protected:
     }
     void TearDown() override { World::Reset(); }
 
+    // Opens and waits for the opener, so that calls land in the log in the order they were made.
+    static bool Open(const std::string& url) {
+        const bool opened = Application::OpenURL(url);
+        EXPECT_TRUE(Application::WaitForOpeners(10)) << "the opener did not exit";
+        return opened;
+    }
+
     // Every argument list the opener was started with.
     std::vector<std::vector<std::string>> Calls() {
         EXPECT_TRUE(Application::WaitForOpeners(10)) << "the opener did not exit";
@@ -76,7 +83,7 @@ protected:
 TEST_F(OpenUrlTest, WebAddressesReachTheOpenerAsOneArgumentEach) {
     const std::vector<std::string> urls = {"https://example.com/store?id=platterly&from=menu",
                                            "http://example.com/", "HTTPS://Example.com/Path#frag"};
-    for (const auto& url : urls) EXPECT_TRUE(Application::OpenURL(url)) << url;
+    for (const auto& url : urls) EXPECT_TRUE(Open(url)) << url;
     EXPECT_EQ(Application::openedUrls(), urls);
     const auto calls = Calls();
     ASSERT_EQ(calls.size(), urls.size());
@@ -91,7 +98,7 @@ TEST_F(OpenUrlTest, ShellCharactersArriveVerbatimAndRunNothing) {
         "https://example.com/`touch${IFS}" + marker + "`",
         "https://example.com/?a=1&touch${IFS}" + marker + "|x>" + marker + "'\"",
     };
-    for (const auto& url : urls) EXPECT_TRUE(Application::OpenURL(url)) << url;
+    for (const auto& url : urls) EXPECT_TRUE(Open(url)) << url;
     const auto calls = Calls();
     ASSERT_EQ(calls.size(), urls.size());
     for (size_t i = 0; i < urls.size(); ++i) EXPECT_EQ(calls[i], std::vector<std::string>{urls[i]});
@@ -150,11 +157,10 @@ TEST_F(OpenUrlTest, FilesTheGameWroteOpenAsFileAddresses) {
     Log::ExpectError("did not write");
     EXPECT_FALSE(Application::OpenURL(url));
     Application::AllowFile(snap);
-    EXPECT_TRUE(Application::OpenURL(url));
+    EXPECT_TRUE(Open(url));
     // The same file by a longer way round, and on localhost.
-    EXPECT_TRUE(
-        Application::OpenURL("file://" + dir_.path() + "/Snapshots/./../Snapshots/Platterly%200102.png"));
-    EXPECT_TRUE(Application::OpenURL("file://localhost" + url.substr(7)));
+    EXPECT_TRUE(Open("file://" + dir_.path() + "/Snapshots/./../Snapshots/Platterly%200102.png"));
+    EXPECT_TRUE(Open("file://localhost" + url.substr(7)));
     // A path that climbs out of the allowed file does not ride on it.
     Log::ExpectError("did not write");
     EXPECT_FALSE(Application::OpenURL(url + "/../../../../etc/passwd"));
