@@ -95,6 +95,8 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
         {"drag to nobody", "scene \"Probe Start\"\ndrag Keeper to Nobody\n", 2, "no object \"Nobody\""},
         {"not", "scene \"Probe Start\"\nexpect not exists Welcome\n", 0, "1 passed, 0 failed"},
         {"dump of nothing", "dump Nobody\n", 2, "no object \"Nobody\""},
+        {"a shot nobody can write", "scene \"Probe Start\"\nshot /proc/no/such/x.png\n", 2,
+         "t.play:2: cannot write /proc/no/such/x.png"},
     };
     for (const auto& c : cases) {
         std::string out;
