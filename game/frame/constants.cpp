@@ -1,5 +1,6 @@
 #include "game/frame/constants.h"
 
+#include "engine/core/world.h"
 #include "engine/drive/game_flags.h"
 
 namespace game {
@@ -31,6 +32,8 @@ const bool kFlagsRegistered = [] {
         {"showAdOnLoad", &Constants::showAdOnLoad},
     };
     for (const Entry& e : entries) engine::GameFlags::Register(e.name, [flag = e.flag] { return *flag; });
+    // A fresh world (a test's, a play's) starts with no dish done.
+    engine::World::AddResetHook(&Constants::Reset);
     return true;
 }();
 }  // namespace

@@ -24,8 +24,8 @@ public:
     static inline std::string nextScene;
     static inline bool showAdOnLoad = false;
 
-    // Back to how a fresh process starts. The game itself never calls this (a done flag stays
-    // set for the whole run); tests do, so that one test's dishes do not leak into the next.
+    // Back to how a fresh process starts. Runs with every fresh world (a test's, a play's);
+    // the game itself never resets its world, so a done flag stays set for the whole run.
     static void Reset();
 };
 

@@ -24,7 +24,7 @@
 #include "game/frame/settings_button.h"
 #include "game/frame/stored_keys.h"
 #include "tests/game/stations/common/stove_lab_scene.h"
-#include "tests/support/harness.h"
+#include "tests/support/station_fixture.h"
 
 namespace {
 
@@ -34,66 +34,19 @@ using game::Item;
 using game::StationScene;
 using lab::StoveLabScene;
 
-constexpr float kTol = 0.01f;
-
-struct StationLab : testing::Test {
-    support::Harness h;
-
+struct StationLab : support::StationTest {
     // Loads the lab and lets the frame's opening fade end, so taps reach the stove.
-    void Open(bool muted = false) {
-        game::StoredKeys::sfx.Write(muted ? 1 : 0);
-        ASSERT_TRUE(h.LoadScene("Station Lab"));
-        h.Advance(0.6);
-        h.SoundsPlayed();
-    }
+    void Open(bool muted = false) { StationTest::Open("Station Lab", muted, 0.6); }
     StoveLabScene& Lab() { return *h.Find("SceneManager")->GetComponent<StoveLabScene>(); }
     Item& Jug() { return *h.Find("Water Jug")->GetComponent<Item>(); }
-    game::Help& Help() { return *h.Find("Help")->GetComponent<game::Help>(); }
     engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
-    bool HandShown() { return Help().transform()->GetChild(0)->gameObject()->activeSelf(); }
     std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
     float LocalX(const std::string& name) { return h.Find(name)->transform()->localPosition().x; }
     float AlphaOf(GameObject* go) { return go->GetComponent<engine::Image>()->color.a; }
-
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(h.driver().Tap(name, why)) << why;
-    }
-    void PressOn(const std::string& name) {
-        float x = 0, y = 0;
-        std::string why;
-        ASSERT_TRUE(engine::Driver::ScreenPointOf(name, x, y, why)) << why;
-        h.driver().Press(x, y);
-    }
     // Picks the jug up and carries it to an empty spot, still held.
-    void HoldJugAway() {
-        PressOn("Water Jug");
-        h.driver().Move(900, 420);
-        h.driver().Move(1000, 600);
-    }
-    // Whether each clip started since the last look, in the order given.
-    static bool Heard(const std::vector<std::string>& sounds, const std::vector<std::string>& clips) {
-        auto it = sounds.begin();
-        for (const auto& c : clips) {
-            it = std::find_if(it, sounds.end(),
-                              [&](const std::string& s) { return engine::SoundLog::Matches(s, c); });
-            if (it == sounds.end()) return false;
-            ++it;
-        }
-        return true;
-    }
-    static std::string Joined(const std::vector<std::string>& v) {
-        std::string out;
-        for (const auto& s : v) out += s + "; ";
-        return out;
-    }
+    void HoldJugAway() { HoldAway("Water Jug"); }
     Vec3 HandAtPowerButton() {
         return h.Find("Power Button")->transform()->position() + StationScene::kPowerHandOffset;
-    }
-    static void ExpectNear(Vec3 a, Vec3 b) {
-        EXPECT_NEAR(a.x, b.x, kTol);
-        EXPECT_NEAR(a.y, b.y, kTol);
-        EXPECT_NEAR(a.z, b.z, kTol);
     }
 };
 
@@ -106,17 +59,16 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
     Open(muted);
     StoveLabScene& lab = Lab();
     auto loud = [&](const std::vector<std::string>& clips) {
-        auto s = h.SoundsPlayed();
         if (muted) {
-            EXPECT_TRUE(s.empty()) << Joined(s);
+            EXPECT_TRUE(Played().empty());
         } else {
-            EXPECT_TRUE(Heard(s, clips)) << Joined(s);
+            Heard(clips);
         }
     };
 
     // Waiting for power: the hand blinks at the button, the jug cannot be picked.
-    ExpectNear(Help().transform()->position(), HandAtPowerButton());
-    EXPECT_TRUE(Help().isShowingHelp);
+    ExpectNear(Hint().transform()->position(), HandAtPowerButton());
+    EXPECT_TRUE(Hint().isShowingHelp);
     EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
     EXPECT_FALSE(Jug().canDrag);
 
@@ -126,7 +78,7 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
     EXPECT_FALSE(PowerButton().enabled());
     EXPECT_TRUE(Jug().canDrag);
     EXPECT_TRUE(lab.helpOnRelease());
-    EXPECT_TRUE(Help().isShowingHelp);  // the path from the jug to the pan
+    EXPECT_TRUE(Hint().isShowingHelp);  // the path from the jug to the pan
     Tap("Power Button");                // the stove is on: a tap does nothing
     EXPECT_TRUE(h.SoundsPlayed().empty());
 
@@ -152,10 +104,10 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
     h.Advance(heat + 9.05 - h.now());
     EXPECT_TRUE(PowerButton().enabled());
     EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
-    EXPECT_TRUE(Help().isShowingHelp);
-    ExpectNear(Help().transform()->position(), HandAtPowerButton());
+    EXPECT_TRUE(Hint().isShowingHelp);
+    ExpectNear(Hint().transform()->position(), HandAtPowerButton());
     h.Advance(0.4);
-    EXPECT_TRUE(HandShown());
+    EXPECT_TRUE(HintShown());
     h.SoundsPlayed();
 
     Tap("Power Button");
@@ -164,20 +116,19 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
     EXPECT_FALSE(lab.heatingSource()->isPlaying());
     EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
     EXPECT_FALSE(PowerButton().enabled());
-    EXPECT_FALSE(Help().isShowingHelp);
-    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(Hint().isShowingHelp);
+    EXPECT_FALSE(HintShown());
     EXPECT_FALSE(lab.IsInvoking("SmokeAnimation"));
 
     GameObject* next = h.Find("Next Button");
-    h.Advance(off + 2.0 - h.now());
+    AdvanceTo(off + 2.0);
     EXPECT_FALSE(next->activeSelf());
-    h.Advance(off + 2.1 - h.now());
+    AdvanceTo(off + 2.1);
     EXPECT_TRUE(next->activeSelf());
     EXPECT_EQ(lab.settingsButton->storedNextScene(), "Tea Making Scene");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, StoveTimeline, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Muted" : "Loud"; });
+INSTANTIATE_TEST_SUITE_P(Sound, StoveTimeline, support::LoudAndMuted(), support::SoundName);
 
 // ---- picking and dropping
 
@@ -190,17 +141,17 @@ TEST_F(StationLab, PickAndDropSoundAndTheHintReplaysOnlyWhileShowHelp) {
         h.SoundsPlayed();
 
         HoldJugAway();
-        EXPECT_TRUE(Heard(h.SoundsPlayed(), {"pick"}));
+        EXPECT_TRUE(Heard({"pick"}));
         EXPECT_EQ(Lab().selected(), &Jug());
-        EXPECT_FALSE(Help().isShowingHelp);
+        EXPECT_FALSE(Hint().isShowingHelp);
 
         h.driver().Release();
-        EXPECT_TRUE(Heard(h.SoundsPlayed(), {"drop"}));
-        EXPECT_EQ(Help().isShowingHelp, showHelp);
+        EXPECT_TRUE(Heard({"drop"}));
+        EXPECT_EQ(Hint().isShowingHelp, showHelp);
         h.Advance(0.9);
-        EXPECT_FALSE(HandShown());
+        EXPECT_FALSE(HintShown());
         h.Advance(0.2);
-        EXPECT_EQ(HandShown(), showHelp);
+        EXPECT_EQ(HintShown(), showHelp);
         EXPECT_EQ(Lab().selected(), &Jug());  // kept after the drop
     }
 }
@@ -208,13 +159,7 @@ TEST_F(StationLab, PickAndDropSoundAndTheHintReplaysOnlyWhileShowHelp) {
 TEST_F(StationLab, ReleaseAfterThePropLockSendsNothing) {
     Open();
     Tap("Power Button");
-    PressOn("Water Jug");
-    float x = 0, y = 0;
-    std::string why;
-    ASSERT_TRUE(engine::Driver::ScreenPointOf("Sauce Pan", x, y, why)) << why;
-    h.driver().Move(x + 40, y);
-    h.driver().Move(x, y);
-    h.Frame();
+    ASSERT_GE(CarryOnto("Water Jug", "Sauce Pan", [&] { return Lab().acceptedDrops > 0; }), 0);
     ASSERT_EQ(Lab().acceptedDrops, 1);
     EXPECT_FALSE(Jug().canDrag);
     EXPECT_FALSE(Lab().helpOnRelease());
@@ -222,9 +167,9 @@ TEST_F(StationLab, ReleaseAfterThePropLockSendsNothing) {
 
     h.driver().Release();
     h.Advance(1.5);
-    EXPECT_FALSE(Heard(h.SoundsPlayed(), {"drop"}));
-    EXPECT_FALSE(Help().isShowingHelp);
-    EXPECT_FALSE(HandShown());
+    EXPECT_EQ(Played().count("drop"), 0u);
+    EXPECT_FALSE(Hint().isShowingHelp);
+    EXPECT_FALSE(HintShown());
 }
 
 // ---- the pause handler
@@ -396,16 +341,14 @@ TEST_F(StationLab, TheHintPathIgnoresTheZOffset) {
         const Vec3 from{-3, -1, 20};
         Lab().ShowHelp(from, pan, {-0.5f, -0.5f, 4}, {-0.5f, 1, 7});
 
-        const auto* endField = game::Help::StaticType().FindField("helpEndPos");
-        ASSERT_NE(endField, nullptr);
-        const Vec3 end = *static_cast<Vec3*>(endField->address(&Help()));
+        const Vec3 end = HintPoint("helpEndPos");
         const Vec3 p = pan->position();
         ExpectNear(end, {p.x - 0.5f, p.y + 1, p.z});
         h.Advance(c.delay - 0.05);
-        EXPECT_FALSE(HandShown());
+        EXPECT_FALSE(HintShown());
         h.Advance(0.1);
-        EXPECT_TRUE(HandShown());
-        ExpectNear(Help().transform()->position(), {-3.5f, -1.5f, 24});
+        EXPECT_TRUE(HintShown());
+        ExpectNear(Hint().transform()->position(), {-3.5f, -1.5f, 24});
     }
 }
 
@@ -462,7 +405,7 @@ TEST_F(StationLab, TheNextButtonHandOffByForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::Constants::Reset();
+        game::Constants::Reset();  // the cases share one world
         Open();
         StoveLabScene& lab = Lab();
         lab.nextSceneName = "Noodles Eating Scene";
@@ -476,18 +419,14 @@ TEST_F(StationLab, TheNextButtonHandOffByForm) {
         h.SoundsPlayed();
 
         h.Find("SceneManager")->SendMessage("ShowNextButton");
-        auto sounds = h.SoundsPlayed();
+        auto sounds = Played();
         EXPECT_TRUE(h.Find("Next Button")->activeSelf());
         EXPECT_EQ(lab.settingsButton->storedNextScene(), *c.nextScene ? c.nextScene : "Noodles Eating Scene");
         EXPECT_EQ(game::Constants::showAdOnLoad, c.showAd);
         EXPECT_EQ((jug->transform()->localPosition() - start).Length() < kTol, c.resetItem);
-        EXPECT_EQ(Heard(sounds, {"applause"}), c.applause) << Joined(sounds);
-        const bool voiceOver = std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
-            return s.find("Voice overs/") != std::string::npos;
-        });
-        EXPECT_EQ(voiceOver, c.voiceOver) << Joined(sounds);
+        EXPECT_EQ(sounds.count("applause"), c.applause ? 1u : 0u);
+        EXPECT_EQ(sounds.count("voice over"), c.voiceOver ? 1u : 0u);
     }
-    game::Constants::Reset();
 }
 
 // ---- names and bad scenes

@@ -25,7 +25,7 @@
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/stored_keys.h"
-#include "tests/support/harness.h"
+#include "tests/support/station_fixture.h"
 
 namespace {
 
@@ -34,16 +34,10 @@ using engine::Vec3;
 using game::BoilingWaterScene;
 using game::Item;
 
-constexpr double kStep = engine::Driver::kStep;
-constexpr float kTol = 0.01f;
-
-struct BoilingWaterTest : testing::Test {
+struct BoilingWaterTest : support::StationTest {
     // Loads the station and lets the opening fade end, so taps reach the stove.
     void Open(bool muted = false) {
-        game::StoredKeys::sfx.Write(muted ? 1 : 0);
-        ASSERT_TRUE(h.LoadScene("Boiling Water Scene"));
-        h.Advance(0.6);
-        h.SoundsPlayed();
+        StationTest::Open("Boiling Water Scene", muted, 0.6);
         waterStart = WaterY();
     }
 
@@ -51,58 +45,16 @@ struct BoilingWaterTest : testing::Test {
     GameObject* Jug() { return h.Find("Water Jug"); }
     Item& JugItem() { return *Jug()->GetComponent<Item>(); }
     engine::ParticleSystem& Stream() { return *Jug()->GetComponentInChildren<engine::ParticleSystem>(); }
-    game::Help& Help() { return *h.Find("Help")->GetComponent<game::Help>(); }
-    bool HandShown() { return Help().transform()->GetChild(0)->gameObject()->activeSelf(); }
     engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
     std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
     float WaterY() { return h.Find("Water")->transform()->localPosition().y; }
     float Tilt() { return std::remainder(Jug()->transform()->localEulerAngles().z, 360.0f); }
     std::string JugParent() { return Jug()->transform()->parent()->gameObject()->name(); }
-
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(h.driver().Tap(name, why)) << why;
-    }
-    void PressOn(const std::string& name) {
-        float x = 0, y = 0;
-        std::string why;
-        ASSERT_TRUE(engine::Driver::ScreenPointOf(name, x, y, why)) << why;
-        h.driver().Press(x, y);
-    }
-    // Carries the jug towards the pan's centre a frame at a time, still held, until the pour
-    // starts; returns the time it did, or a negative one.
+    // The jug carried onto the pan, still held, until the pour starts; the time it did, or -1.
     double CarryJugOntoPan() {
-        float fx = 0, fy = 0, tx = 0, ty = 0;
-        std::string why;
-        EXPECT_TRUE(engine::Driver::ScreenPointOf("Water Jug", fx, fy, why)) << why;
-        EXPECT_TRUE(engine::Driver::ScreenPointOf("Sauce Pan", tx, ty, why)) << why;
-        h.driver().Press(fx, fy);
-        constexpr int kSteps = 20;
-        for (int i = 1; i <= kSteps && !Station().addingIng(); ++i)
-            h.driver().Move(fx + (tx - fx) * i / kSteps, fy + (ty - fy) * i / kSteps);
-        return Station().addingIng() ? h.now() : -1;
-    }
-    // Clips started since the last look, by asset name; voice-overs counted together.
-    std::map<std::string, int> Played() {
-        std::map<std::string, int> n;
-        for (const std::string& path : h.SoundsPlayed()) {
-            const bool voice = path.find("Voice overs/") != std::string::npos;
-            ++n[voice ? "voice over" : engine::AssetHandle(path).name()];
-        }
-        return n;
-    }
-    Vec3 PrivateVec(const game::Help& help, const char* field) {
-        const auto* f = game::Help::StaticType().FindField(field);
-        EXPECT_NE(f, nullptr) << field;
-        return f ? *static_cast<const Vec3*>(f->address(const_cast<game::Help*>(&help))) : Vec3{};
-    }
-    static void ExpectNear(Vec3 a, Vec3 b) {
-        EXPECT_NEAR(a.x, b.x, kTol);
-        EXPECT_NEAR(a.y, b.y, kTol);
-        EXPECT_NEAR(a.z, b.z, kTol);
+        return CarryOnto("Water Jug", "Sauce Pan", [&] { return Station().addingIng(); }, false, 0);
     }
 
-    support::Harness h;
     float waterStart = 0;
 };
 
@@ -116,9 +68,9 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     BoilingWaterScene& s = Station();
 
     // Waiting for power: the hand at the button, the jug still on the counter.
-    ExpectNear(Help().transform()->position(),
+    ExpectNear(Hint().transform()->position(),
                h.Find("Power Button")->transform()->position() + BoilingWaterScene::kPowerHandOffset);
-    EXPECT_TRUE(Help().isShowingHelp);
+    EXPECT_TRUE(Hint().isShowingHelp);
     EXPECT_FALSE(JugItem().canDrag);
     ASSERT_LT(waterStart, BoilingWaterScene::kFullLevel - 20);
 
@@ -127,56 +79,40 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     const Vec3 panAt = h.Find("Sauce Pan")->transform()->position();
     Tap("Power Button");
     EXPECT_TRUE(JugItem().canDrag);
-    ExpectNear(PrivateVec(Help(), "helpStartPos"), jugAt + Vec3{-0.6f, -0.85f, 0});
-    ExpectNear(PrivateVec(Help(), "helpEndPos"), panAt + Vec3{-1, -0.25f, 0});
+    ExpectNear(HintPoint("helpStartPos"), jugAt + Vec3{-0.6f, -0.85f, 0});
+    ExpectNear(HintPoint("helpEndPos"), panAt + Vec3{-1, -0.25f, 0});
     h.Advance(2);
     h.SoundsPlayed();
 
-    const double t0 = CarryJugOntoPan();
-    ASSERT_GE(t0, 0) << "the jug never poured";
+    const double poured = CarryJugOntoPan();
+    ASSERT_GE(poured, 0) << "the jug never poured";
     // Locked over the pan at once, the hint gone for good.
     EXPECT_EQ(JugParent(), "Sauce Pan");
     ExpectNear(Jug()->transform()->localPosition(), BoilingWaterScene::kPourPosition);
     EXPECT_FALSE(JugItem().canDrag);
     EXPECT_FALSE(s.helpOnRelease());
-    EXPECT_FALSE(Help().isShowingHelp);
+    EXPECT_FALSE(Hint().isShowingHelp);
     h.driver().Release();
 
-    struct Event {
-        const char* what;
-        std::function<bool()> happened;
-        double at;
-        double seen = -1;
-    };
     float tiltWhenStreaming = 0;
-    std::vector<Event> events = {
-        {"tipped, stream on",
-         [&] {
-             tiltWhenStreaming = Tilt();
-             return Stream().isPlaying();
-         },
-         0.75},
-        {"water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65},
-        {"pan full", [&] { return std::fabs(WaterY() - BoilingWaterScene::kFullLevel) < 1e-3f; }, 5.15},
-        {"jug home", [&] { return JugParent() == "Canvas"; }, 5.9},
-        {"boiling", [&] { return h.Find("Progress Bar")->activeSelf(); }, 6.9},
-        {"bar full", [&] { return std::fabs(h.Find("Filler")->transform()->localPosition().x) < 1e-3f; },
-         14.9},
-        {"power button armed", [&] { return PowerButton().enabled(); }, 15.9},
-    };
-    std::map<std::string, std::vector<double>> sounds;
-    while (h.now() - t0 < 16.3) {
-        h.Frame();
-        for (Event& e : events)
-            if (e.seen < 0 && e.happened()) e.seen = h.now() - t0;
-        for (const auto& [clip, n] : Played())
-            for (int i = 0; i < n; ++i) sounds[clip].push_back(h.now() - t0);
-    }
-    for (const Event& e : events) {
-        SCOPED_TRACE(e.what);
-        ASSERT_GE(e.seen, 0) << "never happened";
-        EXPECT_NEAR(e.seen, e.at, 2 * kStep);
-    }
+    support::Timeline t(h, poured);
+    t.Expect("tipped, stream on",
+             [&] {
+                 tiltWhenStreaming = Tilt();
+                 return Stream().isPlaying();
+             },
+             0.75);
+    t.Expect("water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65);
+    t.Expect("pan full", [&] { return std::fabs(WaterY() - BoilingWaterScene::kFullLevel) < 1e-3f; }, 5.15);
+    t.Expect("jug home", [&] { return JugParent() == "Canvas"; }, 5.9);
+    t.Expect("boiling", [&] { return h.Find("Progress Bar")->activeSelf(); }, 6.9);
+    t.Expect("bar full", [&] { return std::fabs(h.Find("Filler")->transform()->localPosition().x) < 1e-3f; },
+             14.9);
+    t.Expect("power button armed", [&] { return PowerButton().enabled(); }, 15.9);
+    t.RunUntil(16.3);
+    t.CheckEvents(2 * kStep, 2 * kStep);
+    t.CheckSounds({{"water_pour", 1.65}, {"voice over", 5.15}, {"boiling_loop", 6.9}}, muted, 2 * kStep,
+                  true);
     EXPECT_NEAR(tiltWhenStreaming, BoilingWaterScene::kPourTilt, kTol);
 
     // Home as it started: upright, on the counter, and no longer to be picked up.
@@ -184,32 +120,18 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     EXPECT_FALSE(JugItem().canDrag);
     EXPECT_NE(PowerSprite().find("power_button_on"), std::string::npos);
     EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
-    EXPECT_TRUE(Help().isShowingHelp);
+    EXPECT_TRUE(Hint().isShowingHelp);
 
-    if (muted) {
-        EXPECT_TRUE(sounds.empty());
-        ASSERT_NE(s.heatingSource(), nullptr);
-        EXPECT_FALSE(s.heatingSource()->isPlaying());
-    } else {
-        const std::map<std::string, double> expected = {
-            {"water_pour", 1.65}, {"voice over", 5.15}, {"boiling_loop", 6.9}};
-        for (const auto& [clip, at] : expected) {
-            SCOPED_TRACE(clip);
-            ASSERT_EQ(sounds[clip].size(), 1u);
-            EXPECT_NEAR(sounds[clip][0], at, 2 * kStep);
-        }
-        ASSERT_NE(s.heatingSource(), nullptr);
-        EXPECT_TRUE(s.heatingSource()->isPlaying());
-    }
-
+    ASSERT_NE(s.heatingSource(), nullptr);
+    EXPECT_EQ(s.heatingSource()->isPlaying(), !muted);
     Tap("Power Button");
     const double off = h.now();
     EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
     EXPECT_FALSE(PowerButton().enabled());
     GameObject* next = h.Find("Next Button");
-    h.Advance(off + 2.0 - h.now());
+    AdvanceTo(off + 2.0);
     EXPECT_FALSE(next->activeSelf());
-    h.Advance(off + 2.1 - h.now());
+    AdvanceTo(off + 2.1);
     EXPECT_TRUE(next->activeSelf());
     EXPECT_EQ(s.settingsButton->storedNextScene(), "Tea Making Scene");
     // The turn-off's switch and last boil, then the next button's cheer with a voice-over.
@@ -222,8 +144,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, BoilingWaterTimeline, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Muted" : "Loud"; });
+INSTANTIATE_TEST_SUITE_P(Sound, BoilingWaterTimeline, support::LoudAndMuted(), support::SoundName);
 
 // ---- what must not pour
 
@@ -232,10 +153,8 @@ TEST_F(BoilingWaterTest, ADropBesideThePanPlaysTheDropSoundAndReplaysTheHintWith
     Tap("Power Button");
     h.Advance(2);
     const Vec3 start = Jug()->transform()->localPosition();
-    PressOn("Water Jug");
-    h.driver().Move(1000, 600);
-    h.driver().Move(900, 620);
-    EXPECT_FALSE(HandShown());
+    HoldAway("Water Jug", 900, 620);
+    EXPECT_FALSE(HintShown());
     Played();
 
     h.driver().Release();
@@ -244,9 +163,9 @@ TEST_F(BoilingWaterTest, ADropBesideThePanPlaysTheDropSoundAndReplaysTheHintWith
     ExpectNear(Jug()->transform()->localPosition(), start);
     EXPECT_TRUE(JugItem().canDrag);
     h.Advance(0.9);
-    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(HintShown());
     h.Advance(0.2);
-    EXPECT_TRUE(HandShown());
+    EXPECT_TRUE(HintShown());
 
     h.Advance(8);
     EXPECT_FALSE(Station().addingIng());
@@ -260,8 +179,8 @@ TEST_F(BoilingWaterTest, ASecondOverlapWhileThePourRunsChangesNothing) {
     Open();
     Tap("Power Button");
     h.Advance(2);
-    const double t0 = CarryJugOntoPan();
-    ASSERT_GE(t0, 0);
+    const double poured = CarryJugOntoPan();
+    ASSERT_GE(poured, 0);
     h.driver().Release();
     h.Advance(0.4);
     Played();
@@ -272,10 +191,10 @@ TEST_F(BoilingWaterTest, ASecondOverlapWhileThePourRunsChangesNothing) {
     ExpectNear(Jug()->transform()->localPosition(), BoilingWaterScene::kPourPosition);
 
     // Still on the first pour's clock: tipped at 0.75 s, one pour sound, full at 5.15 s.
-    h.Advance(t0 + 0.75 + 2 * kStep - h.now());
+    AdvanceTo(poured + 0.75 + 2 * kStep);
     EXPECT_TRUE(Stream().isPlaying());
     EXPECT_NEAR(Tilt(), BoilingWaterScene::kPourTilt, kTol);
-    h.Advance(t0 + 5.15 + 2 * kStep - h.now());
+    AdvanceTo(poured + 5.15 + 2 * kStep);
     EXPECT_NEAR(WaterY(), BoilingWaterScene::kFullLevel, kTol);
     auto played = Played();
     EXPECT_EQ(played["water_pour"], 1);
@@ -328,8 +247,8 @@ TEST_F(BoilingWaterTest, PausingWhileThePourRunsLeavesTheJugPouring) {
         Open();
         Tap("Power Button");
         h.Advance(2);
-        const double t0 = CarryJugOntoPan();
-        ASSERT_GE(t0, 0);
+        const double poured = CarryJugOntoPan();
+        ASSERT_GE(poured, 0);
         h.Advance(0.3);
         h.driver().Pause();
         if (resume) h.driver().Resume();
@@ -340,9 +259,9 @@ TEST_F(BoilingWaterTest, PausingWhileThePourRunsLeavesTheJugPouring) {
         if (!resume) h.driver().Resume();
         h.driver().Release();
 
-        h.Advance(t0 + 5.15 + 2 * kStep - h.now());
+        AdvanceTo(poured + 5.15 + 2 * kStep);
         EXPECT_NEAR(WaterY(), BoilingWaterScene::kFullLevel, kTol);
-        h.Advance(t0 + 6.95 - h.now());
+        AdvanceTo(poured + 6.95);
         EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
     }
 }

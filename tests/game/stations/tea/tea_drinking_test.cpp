@@ -22,7 +22,7 @@
 #include "engine/ui/image.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
-#include "tests/support/harness.h"
+#include "tests/support/station_fixture.h"
 
 namespace {
 
@@ -34,39 +34,17 @@ constexpr const char* kScene = "Tea Drinking Scene";
 // From the load until the cup can be drunk: the 1 s wait and the 6.8 s pour.
 constexpr double kReady = 7.8;
 
-class TeaDrinkingTest : public testing::Test {
-protected:
-    void SetUp() override {
-        game::Constants::Reset();
-        ASSERT_TRUE(h.LoadScene(kScene));
-        t0 = h.now();
-        h.SoundsPlayed();
-    }
+struct TeaDrinkingTest : support::StationTest {
+    void SetUp() override { Open(kScene); }
 
     TeaDrinkingScene* station() { return h.Find("SceneManager")->GetComponent<TeaDrinkingScene>(); }
     float level() { return station()->teaInCup->transform()->localPosition().y; }
-    double since() const { return h.now() - t0; }
 
     void WaitUntilReady() {
         h.Advance(kReady - since() + 2 * kStep);
         ASSERT_FALSE(station()->blocker->activeSelf());
         h.SoundsPlayed();
     }
-    bool Tap(const std::string& object) {
-        std::string why;
-        const bool ok = h.driver().Tap(object, why);
-        EXPECT_TRUE(ok) << why;
-        return ok;
-    }
-    // Clips started since the previous call, by name.
-    std::map<std::string, int> Played() {
-        std::map<std::string, int> n;
-        for (const std::string& path : h.SoundsPlayed()) ++n[engine::AssetHandle(path).name()];
-        return n;
-    }
-
-    support::Harness h;
-    double t0 = 0;
 };
 
 TEST_F(TeaDrinkingTest, EnteringMarksTheTeaDoneBeforeAnyPour) {
@@ -85,56 +63,26 @@ TEST_F(TeaDrinkingTest, PourTimeline) {
     const std::string firstFrame = streamImage->sprite.path();
     GameObject* hand = h.Find("Canvas/Frame/Help")->transform()->GetChild(0)->gameObject();
 
-    struct Event {
-        const char* what;
-        std::function<bool()> happened;
-        double at;
-        double seen = -1;
-    };
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
     auto tilt = [&] { return std::remainder(pot->transform()->localEulerAngles().z, 360.0f); };
-    std::vector<Event> events = {
-        {"pot in place", [&] { return near(pot->transform()->localPosition().x, 118); }, 2.0},
-        {"pot tipped", [&] { return near(tilt(), 0); }, 2.5},
-        {"stream grows", [&] { return stream->transform()->localScale().y > 0.01f; }, 2.3},
-        {"stream full", [&] { return near(stream->transform()->localScale().y, 1); }, 2.8},
-        {"stream animates", [&] { return streamImage->sprite.path() != firstFrame; }, 2.0 + 1 / 9.0},
-        {"cup full", [&] { return near(level(), 0); }, 5.7},
-        {"stream gone", [&] { return h.now() - t0 > 3 && near(stream->transform()->localScale().y, 0); },
-         6.0},
-        {"sparkles", [&] { return s->particles->activeSelf(); }, 6.15},
-        {"pot upright", [&] { return h.now() - t0 > 3 && near(tilt(), -64); }, 6.65},
-        {"pot gone", [&] { return h.now() - t0 > 3 && near(pot->transform()->localPosition().x, 680); }, 7.8},
-        {"inputs free", [&] { return !s->blocker->activeSelf(); }, 7.8},
-        {"drink prompt", [&] { return s->drinkNow->activeSelf(); }, 7.8},
-        // The blink shows the hand a tenth of a second into each flash.
-        {"hint hand", [&] { return hand->activeSelf(); }, 8.6},
-    };
-    std::map<std::string, std::vector<double>> sounds;
-    while (since() < 9) {
-        h.Frame();
-        for (Event& e : events)
-            if (e.seen < 0 && e.happened()) e.seen = since();
-        for (const std::string& clip : h.SoundsPlayed()) {
-            const std::string key = clip.find("Voice overs") != std::string::npos
-                                        ? "voice over"
-                                        : engine::AssetHandle(clip).name();
-            sounds[key].push_back(since());
-        }
-    }
-    for (const Event& e : events) {
-        SCOPED_TRACE(e.what);
-        ASSERT_GE(e.seen, 0) << "never happened";
-        EXPECT_GE(e.seen, e.at - kStep);
-        EXPECT_LE(e.seen, e.at + 3 * kStep);
-    }
-    const std::map<std::string, double> nominal = {{"water_pour", 2.8}, {"voice over", 6.15}, {"pop", 7.5}};
-    for (const auto& [clip, at] : nominal) {
-        SCOPED_TRACE(clip);
-        ASSERT_EQ(sounds[clip].size(), 1u);
-        EXPECT_NEAR(sounds[clip][0], at, 3 * kStep);
-    }
-    EXPECT_EQ(sounds.size(), nominal.size()) << "a sound nobody asked for";
+    support::Timeline t(h, t0);
+    t.Expect("pot in place", [&] { return near(pot->transform()->localPosition().x, 118); }, 2.0);
+    t.Expect("pot tipped", [&] { return near(tilt(), 0); }, 2.5);
+    t.Expect("stream grows", [&] { return stream->transform()->localScale().y > 0.01f; }, 2.3);
+    t.Expect("stream full", [&] { return near(stream->transform()->localScale().y, 1); }, 2.8);
+    t.Expect("stream animates", [&] { return streamImage->sprite.path() != firstFrame; }, 2.0 + 1 / 9.0);
+    t.Expect("cup full", [&] { return near(level(), 0); }, 5.7);
+    t.Expect("stream gone", [&] { return since() > 3 && near(stream->transform()->localScale().y, 0); }, 6.0);
+    t.Expect("sparkles", [&] { return s->particles->activeSelf(); }, 6.15);
+    t.Expect("pot upright", [&] { return since() > 3 && near(tilt(), -64); }, 6.65);
+    t.Expect("pot gone", [&] { return since() > 3 && near(pot->transform()->localPosition().x, 680); }, 7.8);
+    t.Expect("inputs free", [&] { return !s->blocker->activeSelf(); }, 7.8);
+    t.Expect("drink prompt", [&] { return s->drinkNow->activeSelf(); }, 7.8);
+    // The blink shows the hand a tenth of a second into each flash.
+    t.Expect("hint hand", [&] { return hand->activeSelf(); }, 8.6);
+    t.RunUntil(9);
+    t.CheckEvents(kStep, 3 * kStep);
+    t.CheckSounds({{"water_pour", 2.8}, {"voice over", 6.15}, {"pop", 7.5}}, false, 3 * kStep);
 }
 
 TEST_F(TeaDrinkingTest, TapsDuringThePourDoNothing) {

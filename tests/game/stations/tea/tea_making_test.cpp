@@ -24,7 +24,7 @@
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/stored_keys.h"
-#include "tests/support/harness.h"
+#include "tests/support/station_fixture.h"
 
 namespace {
 
@@ -33,18 +33,8 @@ using engine::Vec3;
 using game::Item;
 using game::TeaMakingScene;
 
-constexpr double kStep = engine::Driver::kStep;
-constexpr float kTol = 0.01f;
-
-class TeaMakingTest : public testing::Test {
-protected:
-    void Open(bool muted = false) {
-        game::Constants::Reset();
-        game::StoredKeys::sfx.Write(muted ? 1 : 0);
-        ASSERT_TRUE(h.LoadScene("Tea Making Scene"));
-        t0 = h.now();
-        h.SoundsPlayed();
-    }
+struct TeaMakingTest : support::StationTest {
+    void Open(bool muted = false) { StationTest::Open("Tea Making Scene", muted); }
     // Until the spoon can be picked, and the hint has had its delay.
     void WaitUntilReady() {
         h.Advance(TeaMakingScene::kFirstPick - since() + 2 * kStep);
@@ -56,70 +46,20 @@ protected:
     TeaMakingScene& Station() { return *h.Find("SceneManager")->GetComponent<TeaMakingScene>(); }
     Item& Spoon() { return *Station().teaSpoon; }
     Item& Lid() { return *Station().lid; }
-    game::Help& Help() { return *Station().help; }
-    bool HandShown() { return Help().transform()->GetChild(0)->gameObject()->activeSelf(); }
-    double since() const { return h.now() - t0; }
-    Vec3 HelpPoint(const char* field) {
-        const auto* f = game::Help::StaticType().FindField(field);
-        EXPECT_NE(f, nullptr) << field;
-        return f ? *static_cast<Vec3*>(f->address(&Help())) : Vec3{};
-    }
-
-    // Clips started since the previous call, by name; every voice-over counts as one name.
-    std::map<std::string, int> Played() {
-        std::map<std::string, int> n;
-        for (const std::string& path : h.SoundsPlayed())
-            ++n[path.find("Voice overs") != std::string::npos ? "voice over"
-                                                              : engine::AssetHandle(path).name()];
-        return n;
-    }
-    bool Drag(const std::string& from, const std::string& to) {
-        std::string why;
-        const bool ok = h.driver().Drag(from, to, 0.4, why);
-        EXPECT_TRUE(ok) << why;
-        return ok;
-    }
-    void PressOn(const std::string& name) {
-        float x = 0, y = 0;
-        std::string why;
-        ASSERT_TRUE(engine::Driver::ScreenPointOf(name, x, y, why)) << why;
-        h.driver().Press(x, y);
-    }
     // Carried to the empty wall at the top right, far from the pot, and let go.
-    void DropAway(const std::string& name) {
-        PressOn(name);
-        h.driver().Move(1000, 560);
-        h.driver().Move(1100, 600);
-        h.driver().Release();
-    }
-    // Straight onto the pot, held until the station takes it; the time it did, or -1.
+    void DropAway(const std::string& name) { StationTest::DropAway(name, 1100, 600); }
+    // Straight onto the pot, held until the station takes it, and let go; the time it did, or -1.
     double CarryOntoPot(const std::string& name, const std::function<bool()>& taken) {
-        float x = 0, y = 0;
-        std::string why;
-        EXPECT_TRUE(engine::Driver::ScreenPointOf("Tea Pot", x, y, why)) << why;
-        PressOn(name);
-        h.driver().Move(x, y);
-        const bool ok = h.AdvanceUntil(taken, 0.5);
-        EXPECT_TRUE(ok) << name << " was not taken by the pot";
-        const double at = h.now();
-        h.driver().Release();
-        return ok ? at : -1;
+        const double at = CarryOnto(name, "Tea Pot", taken, true);
+        EXPECT_GE(at, 0) << name << " was not taken by the pot";
+        return at;
     }
-    void AdvanceTo(double t) { h.Advance(t - h.now()); }
     // The spoon onto the pot and its leaves all in, leaving the lid to place.
     void SpoonTheLeaves() {
         ASSERT_TRUE(Drag("Spoon", "Tea Pot"));
         h.Advance(3.6);
         ASSERT_TRUE(Lid().canDrag);
     }
-    static void ExpectNear(Vec3 a, Vec3 b) {
-        EXPECT_NEAR(a.x, b.x, kTol);
-        EXPECT_NEAR(a.y, b.y, kTol);
-        EXPECT_NEAR(a.z, b.z, kTol);
-    }
-
-    support::Harness h;
-    double t0 = 0;
 };
 
 // When each step of the pour first shows, against when it should, with the sounds.
@@ -132,64 +72,38 @@ TEST_F(TeaMakingTest, PourTimeline) {
     auto* streamImage = stream->gameObject()->GetComponent<engine::Image>();
     const std::string firstFrame = streamImage->sprite.path();
 
-    struct Event {
-        const char* what;
-        std::function<bool()> happened;
-        double at;
-        double seen = -1;
-    };
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     auto tilt = [&] { return std::remainder(pan->localEulerAngles().z, 360.0f); };
     auto late = [&] { return since() > 3; };
-    std::vector<Event> events = {
-        {"pan in place", [&] { return near(pan->localPosition().x, 112); }, 2.0},
-        {"pan tipped", [&] { return near(tilt(), 45); }, 2.5},
-        {"water leaning", [&] { return near(std::remainder(water->localEulerAngles().z, 360.0f), -12); },
-         2.5},
-        {"stream grows", [&] { return stream->localScale().y > 0.01f; }, 2.3},
-        {"stream full", [&] { return near(stream->localScale().x, 1) && near(stream->localScale().y, 1); },
-         2.8},
-        {"stream animates", [&] { return streamImage->sprite.path() != firstFrame; }, 2.0 + 1 / 9.0},
-        {"pan empty",
-         [&] { return near(water->localPosition().x, -315) && near(water->localPosition().y, 15); }, 5.7},
-        {"stream gone", [&] { return late() && near(stream->localScale().y, 0); }, 6.0},
-        {"pan upright", [&] { return late() && near(tilt(), 0); }, 6.5},
-        {"pan gone", [&] { return late() && near(pan->localPosition().x, 680); }, 7.65},
-        {"jar in place", [&] { return near(s.tea->transform()->localPosition().x, 131); }, 8.65},
-        {"spoon free", [&] { return s.teaSpoon->canDrag; }, 8.65},
-        {"hint hand", [&] { return HandShown(); }, 9.15},
-    };
-    std::map<std::string, std::vector<double>> sounds;
+    support::Timeline t(h, t0);
+    t.Expect("pan in place", [&] { return near(pan->localPosition().x, 112); }, 2.0);
+    t.Expect("pan tipped", [&] { return near(tilt(), 45); }, 2.5);
+    t.Expect("water leaning", [&] { return near(std::remainder(water->localEulerAngles().z, 360.0f), -12); },
+             2.5);
+    t.Expect("stream grows", [&] { return stream->localScale().y > 0.01f; }, 2.3);
+    t.Expect("stream full", [&] { return near(stream->localScale().x, 1) && near(stream->localScale().y, 1); },
+             2.8);
+    t.Expect("stream animates", [&] { return streamImage->sprite.path() != firstFrame; }, 2.0 + 1 / 9.0);
+    t.Expect("pan empty",
+             [&] { return near(water->localPosition().x, -315) && near(water->localPosition().y, 15); }, 5.7);
+    t.Expect("stream gone", [&] { return late() && near(stream->localScale().y, 0); }, 6.0);
+    t.Expect("pan upright", [&] { return late() && near(tilt(), 0); }, 6.5);
+    t.Expect("pan gone", [&] { return late() && near(pan->localPosition().x, 680); }, 7.65);
+    t.Expect("jar in place", [&] { return near(s.tea->transform()->localPosition().x, 131); }, 8.65);
+    t.Expect("spoon free", [&] { return s.teaSpoon->canDrag; }, 8.65);
+    t.Expect("hint hand", [&] { return HintShown(); }, 9.15);
     // Before the spoon comes free, nothing else can be picked either.
     bool lidFree = false;
-    while (since() < 9.5) {
-        h.Frame();
-        for (Event& e : events)
-            if (e.seen < 0 && e.happened()) e.seen = since();
-        lidFree = lidFree || s.lid->canDrag;
-        for (const auto& [clip, n] : Played())
-            for (int i = 0; i < n; ++i) sounds[clip].push_back(since());
-    }
-    for (const Event& e : events) {
-        SCOPED_TRACE(e.what);
-        ASSERT_GE(e.seen, 0) << "never happened";
-        EXPECT_GE(e.seen, e.at - kStep);
-        EXPECT_LE(e.seen, e.at + 3 * kStep);
-    }
+    t.RunUntil(9.5, [&] { lidFree = lidFree || s.lid->canDrag; });
+    t.CheckEvents(kStep, 3 * kStep);
+    t.CheckSounds({{"water_pour", 2.8}, {"pop", 7.35}, {"place", 7.85}}, false, 3 * kStep);
     EXPECT_FALSE(lidFree);
-    const std::map<std::string, double> nominal = {{"water_pour", 2.8}, {"pop", 7.35}, {"place", 7.85}};
-    for (const auto& [clip, at] : nominal) {
-        SCOPED_TRACE(clip);
-        ASSERT_EQ(sounds[clip].size(), 1u);
-        EXPECT_NEAR(sounds[clip][0], at, 3 * kStep);
-    }
-    EXPECT_EQ(sounds.size(), nominal.size()) << "a sound nobody asked for";
 
     // The hint runs from the spoon to the pot with this station's offsets.
     const Vec3 spoon = s.teaSpoon->transform()->position();
     const Vec3 pot = s.teaPot->position();
-    ExpectNear(HelpPoint("helpStartPos"), spoon + TeaMakingScene::kHintFromOffset);
-    ExpectNear(HelpPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
+    ExpectNear(HintPoint("helpStartPos"), spoon + TeaMakingScene::kHintFromOffset);
+    ExpectNear(HintPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
 }
 
 // Every try to pick a prop before the jar has arrived is lost: no pick, no sound, nothing moves.
@@ -245,7 +159,7 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     ASSERT_GE(in, 0);
     EXPECT_EQ(s.selected(), &Spoon());
     EXPECT_FALSE(s.helpOnRelease());
-    EXPECT_FALSE(Help().isShowingHelp);
+    EXPECT_FALSE(Hint().isShowingHelp);
     EXPECT_FALSE(Spoon().canDrag);
     EXPECT_EQ(Spoon().transform()->parent(), s.teaPot.get());
     ExpectNear(Spoon().transform()->localPosition(), TeaMakingScene::kSpoonOverPot);
@@ -275,11 +189,11 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     ExpectNear(Spoon().transform()->localPosition(), spoonStart);
     EXPECT_FALSE(Spoon().canDrag);
     EXPECT_TRUE(Lid().canDrag);
-    EXPECT_TRUE(Help().isShowingHelp);
+    EXPECT_TRUE(Hint().isShowingHelp);
     const Vec3 lidAt = Lid().transform()->position();
     const Vec3 pot = s.teaPot->position();
-    ExpectNear(HelpPoint("helpStartPos"), lidAt + TeaMakingScene::kHintFromOffset);
-    ExpectNear(HelpPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
+    ExpectNear(HintPoint("helpStartPos"), lidAt + TeaMakingScene::kHintFromOffset);
+    ExpectNear(HintPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
     heard({});
 
     // The lid on the pot: it shows there, sparkles, and the next button follows a second later.
@@ -302,8 +216,7 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     EXPECT_EQ(played.count("applause"), muted ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, TeaMakingRun, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Muted" : "Loud"; });
+INSTANTIATE_TEST_SUITE_P(Sound, TeaMakingRun, support::LoudAndMuted(), support::SoundName);
 
 // A spoon let go away from the pot replays the hint a second later; once the leaves are in,
 // a lid let go away from the pot brings no hint back.
@@ -317,16 +230,16 @@ TEST_F(TeaMakingTest, DropsAwayFromThePot) {
     EXPECT_EQ(Spoon().transform()->parent()->gameObject(), Station().tea.get());
     EXPECT_TRUE(Spoon().canDrag);
     EXPECT_FALSE(Station().addingIng());
-    EXPECT_TRUE(Help().isShowingHelp);
-    EXPECT_FALSE(HandShown());
+    EXPECT_TRUE(Hint().isShowingHelp);
+    EXPECT_FALSE(HintShown());
     h.Advance(1 - 2 * kStep);
-    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(HintShown());
     h.Advance(0.1);
-    EXPECT_TRUE(HandShown());
+    EXPECT_TRUE(HintShown());
 
     SpoonTheLeaves();
     Played();
-    EXPECT_TRUE(Help().isShowingHelp);
+    EXPECT_TRUE(Hint().isShowingHelp);
     DropAway("Lid");
     played = Played();
     EXPECT_EQ(played["pick"], 1);
@@ -334,8 +247,8 @@ TEST_F(TeaMakingTest, DropsAwayFromThePot) {
     EXPECT_TRUE(Lid().canDrag);
     EXPECT_FALSE(Station().lidOnPot->activeSelf());
     h.Advance(3);
-    EXPECT_FALSE(Help().isShowingHelp);
-    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(Hint().isShowingHelp);
+    EXPECT_FALSE(HintShown());
 }
 
 // Pausing while a prop is held puts it back where it started; the lid still goes on afterwards.

@@ -1,0 +1,178 @@
+#include "tests/support/station_fixture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/audio/sound_log.h"
+#include "engine/core/assets.h"
+#include "engine/core/transform.h"
+#include "engine/reflect/type_info.h"
+#include "game/frame/help.h"
+#include "game/frame/stored_keys.h"
+
+namespace support {
+
+std::string ClipName(const std::string& path) {
+    if (path.find("Voice overs/") != std::string::npos) return "voice over";
+    return engine::AssetHandle(path).name();
+}
+
+void StationTest::Open(const std::string& scene, bool muted, double settle) {
+    game::StoredKeys::sfx.Write(muted ? 1 : 0);
+    ASSERT_TRUE(h.LoadScene(scene));
+    if (settle > 0) h.Advance(settle);
+    t0 = h.now();
+    h.SoundsPlayed();
+}
+
+bool StationTest::Tap(const std::string& name) {
+    std::string why;
+    const bool ok = h.driver().Tap(name, why);
+    EXPECT_TRUE(ok) << why;
+    return ok;
+}
+
+void StationTest::PressOn(const std::string& name) {
+    float x = 0, y = 0;
+    std::string why;
+    ASSERT_TRUE(engine::Driver::ScreenPointOf(name, x, y, why)) << why;
+    h.driver().Press(x, y);
+}
+
+bool StationTest::Drag(const std::string& from, const std::string& to, double seconds) {
+    std::string why;
+    const bool ok = h.driver().Drag(from, to, seconds, why);
+    EXPECT_TRUE(ok) << why;
+    return ok;
+}
+
+double StationTest::CarryOnto(const std::string& item, const std::string& target,
+                              const std::function<bool()>& taken, bool release, double within) {
+    float fx = 0, fy = 0, tx = 0, ty = 0;
+    std::string why;
+    if (!engine::Driver::ScreenPointOf(item, fx, fy, why) || !engine::Driver::ScreenPointOf(target, tx, ty, why)) {
+        ADD_FAILURE() << why;
+        return -1;
+    }
+    h.driver().Press(fx, fy);
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps && !taken(); ++i)
+        h.driver().Move(fx + (tx - fx) * i / kSteps, fy + (ty - fy) * i / kSteps);
+    const bool ok = taken() || (within > 0 && h.AdvanceUntil(taken, within));
+    const double at = h.now();
+    if (release) h.driver().Release();
+    return ok ? at : -1;
+}
+
+void StationTest::HoldAway(const std::string& item, float x, float y) {
+    PressOn(item);
+    // Straight there in one frame, so the item passes over nothing on the way.
+    h.driver().Move(x, y - 20);
+    h.driver().Move(x, y);
+}
+
+void StationTest::DropAway(const std::string& item, float x, float y) {
+    HoldAway(item, x, y);
+    h.driver().Release();
+}
+
+std::map<std::string, int> StationTest::Played() {
+    std::map<std::string, int> n;
+    for (const std::string& path : h.SoundsPlayed()) ++n[ClipName(path)];
+    return n;
+}
+
+bool StationTest::Heard(const std::vector<std::string>& clips) {
+    const auto sounds = h.SoundsPlayed();
+    auto it = sounds.begin();
+    for (const auto& c : clips) {
+        it = std::find_if(it, sounds.end(), [&](const std::string& s) { return engine::SoundLog::Matches(s, c); });
+        if (it == sounds.end()) {
+            std::string all;
+            for (const auto& s : sounds) all += s + "; ";
+            ADD_FAILURE() << "no \"" << c << "\" in order among: " << all;
+            return false;
+        }
+        ++it;
+    }
+    return true;
+}
+
+game::Help& StationTest::Hint() {
+    engine::GameObject* go = h.Find("Help");
+    game::Help* help = go ? go->GetComponent<game::Help>() : nullptr;
+    // The test cannot go on without it; the framework reports the throw as its failure.
+    if (!help) throw std::runtime_error("no hint hand (\"Help\") in the scene");
+    return *help;
+}
+
+bool StationTest::HintShown() {
+    return Hint().transform()->GetChild(0)->gameObject()->activeSelf();
+}
+
+engine::Vec3 StationTest::HintPoint(const char* field) {
+    const auto* f = game::Help::StaticType().FindField(field);
+    EXPECT_NE(f, nullptr) << field;
+    return f ? *static_cast<const engine::Vec3*>(f->address(&Hint())) : engine::Vec3{};
+}
+
+void StationTest::ExpectNear(engine::Vec3 a, engine::Vec3 b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+void Timeline::Expect(const char* what, std::function<bool()> happened, double at) {
+    events_.push_back({what, std::move(happened), at});
+}
+
+void Timeline::RunUntil(double t, const std::function<void()>& each) {
+    while (h_.now() - origin_ < t) {
+        h_.Frame();
+        const double now = h_.now() - origin_;
+        for (Event& e : events_)
+            if (e.seen < 0 && e.happened()) e.seen = now;
+        for (const std::string& path : h_.SoundsPlayed()) sounds_[ClipName(path)].push_back(now);
+        if (each) each();
+    }
+}
+
+void Timeline::CheckEvents(double early, double late) const {
+    for (const Event& e : events_) {
+        SCOPED_TRACE(e.what);
+        if (e.seen < 0) {
+            ADD_FAILURE() << "never happened";
+            continue;
+        }
+        EXPECT_GE(e.seen, e.at - early - 1e-9);
+        EXPECT_LE(e.seen, e.at + late + 1e-9);
+    }
+}
+
+void Timeline::CheckSounds(const std::map<std::string, double>& expected, bool muted, double tolerance,
+                           bool others) const {
+    if (muted) {
+        for (const auto& [clip, at] : sounds_) ADD_FAILURE() << "\"" << clip << "\" played with the sound off";
+        return;
+    }
+    for (const auto& [clip, at] : expected) {
+        SCOPED_TRACE(clip);
+        auto it = sounds_.find(clip);
+        if (it == sounds_.end() || it->second.size() != 1) {
+            ADD_FAILURE() << "started " << (it == sounds_.end() ? 0 : it->second.size()) << " times, not once";
+            continue;
+        }
+        EXPECT_NEAR(it->second[0], at, tolerance);
+    }
+    if (!others)
+        for (const auto& [clip, at] : sounds_)
+            if (!expected.count(clip)) ADD_FAILURE() << "\"" << clip << "\" nobody asked for";
+}
+
+double Timeline::seen(const char* what) const {
+    for (const Event& e : events_)
+        if (e.what == what) return e.seen;
+    return -1;
+}
+
+}  // namespace support

@@ -1,0 +1,126 @@
+#pragma once
+
+// What every station test does, written once. A test derives from StationTest (or from
+// StationTest and testing::WithParamInterface<bool> for a run loud and muted):
+//
+//   struct MyStation : support::StationTest {};
+//   TEST_F(MyStation, Something) {
+//       Open("Boiling Water Scene", muted, 0.6);   // sound on/off, wait out the opening fade
+//       Tap("Power Button");
+//       const double at = CarryOnto("Water Jug", "Sauce Pan", [&] { return Station().addingIng(); });
+//       support::Timeline t(h, at);
+//       t.Expect("pan full", [&] { return ...; }, 5.15);
+//       t.RunUntil(6);
+//       t.CheckEvents(2 * kStep, 2 * kStep);
+//       t.CheckSounds({{"water_pour", 1.65}}, muted, 2 * kStep);
+//   }
+//   INSTANTIATE_TEST_SUITE_P(Sound, MyRun, support::LoudAndMuted(), support::SoundName);
+//
+// Every harness starts a fresh world, and the game-wide state (finished dishes, the next
+// scene, the ad flag) is reset with it, so nothing leaks from one test into the next.
+// Operations that cannot be done (no such object) add a failure that names the object.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/drive/driver.h"
+#include "tests/support/harness.h"
+
+namespace game {
+class Help;
+}
+
+namespace support {
+
+// A clip path as tests name it: its asset name, every voice-over as "voice over".
+std::string ClipName(const std::string& path);
+
+inline auto LoudAndMuted() {
+    return testing::Values(false, true);
+}
+inline std::string SoundName(const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Muted" : "Loud";
+}
+
+class StationTest : public testing::Test {
+protected:
+    static constexpr double kStep = engine::Driver::kStep;
+    static constexpr float kTol = 0.01f;
+
+    // Loads `scene` with the sound effects on or off, waits `settle` seconds, and forgets
+    // the sounds so far; `since()` counts from the end of the wait.
+    void Open(const std::string& scene, bool muted = false, double settle = 0);
+    double since() const { return h.now() - t0; }
+    // Steps to the harness time `t` (a moment kept from `h.now()` plus some seconds).
+    void AdvanceTo(double t) { h.Advance(t - h.now()); }
+
+    engine::GameObject* Find(const std::string& name) { return h.Find(name); }
+
+    // Press and release on the object's centre; false (and a failure) when it cannot be.
+    bool Tap(const std::string& name);
+    void PressOn(const std::string& name);
+    bool Drag(const std::string& from, const std::string& to, double seconds = 0.4);
+    // Presses on `item` and moves it towards `target`'s centre a frame at a time, still held,
+    // until `taken` holds (or `within` more seconds pass on the spot); the time it did, or
+    // -1 (the caller decides whether that is a failure). Let go with `release`.
+    double CarryOnto(const std::string& item, const std::string& target, const std::function<bool()>& taken,
+                     bool release = false, double within = 0.5);
+    // Picks `item` up and carries it to an empty spot, still held.
+    void HoldAway(const std::string& item, float x = 1000, float y = 600);
+    // The same, and lets go.
+    void DropAway(const std::string& item, float x = 1000, float y = 600);
+
+    // Clips started since the previous look, counted by ClipName.
+    std::map<std::string, int> Played();
+    // Each clip started since the previous look, in the given order (others between).
+    bool Heard(const std::vector<std::string>& clips);
+
+    // The hint hand ("Help"): whether a hint runs, whether the hand shows, where it goes.
+    game::Help& Hint();
+    bool HintShown();
+    engine::Vec3 HintPoint(const char* field);  // "helpStartPos", "helpEndPos"
+
+    static void ExpectNear(engine::Vec3 a, engine::Vec3 b, float tolerance = kTol);
+
+    Harness h;
+    double t0 = 0;
+};
+
+// When each awaited event first happens and when each clip starts, stepped frame by frame
+// from `origin` (a Harness time).
+class Timeline {
+public:
+    Timeline(Harness& h, double origin) : h_(h), origin_(origin) {}
+
+    void Expect(const char* what, std::function<bool()> happened, double at);
+    // Steps frames until `t` seconds after the origin; `each` runs after every frame.
+    void RunUntil(double t, const std::function<void()>& each = {});
+    // Every event seen, none earlier than `early` nor later than `late` around its time.
+    void CheckEvents(double early, double late) const;
+    // Each clip of `expected` started once, near its time; none other unless `others`.
+    // Muted: nothing started at all.
+    void CheckSounds(const std::map<std::string, double>& expected, bool muted, double tolerance,
+                     bool others = false) const;
+    double seen(const char* what) const;
+    const std::map<std::string, std::vector<double>>& sounds() const { return sounds_; }
+
+private:
+    struct Event {
+        std::string what;
+        std::function<bool()> happened;
+        double at;
+        double seen = -1;
+    };
+    Harness& h_;
+    double origin_;
+    std::vector<Event> events_;
+    std::map<std::string, std::vector<double>> sounds_;
+};
+
+}  // namespace support
