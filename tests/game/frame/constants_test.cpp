@@ -62,6 +62,15 @@ TEST_F(ConstantsTest, ResetIsAFreshStart) {
     EXPECT_EQ(Constants::nextScene, "");
 }
 
+// Each test's and each play's fresh world starts with no dish done, whatever ran before it.
+TEST_F(ConstantsTest, AFreshWorldIsAFreshStart) {
+    for (const Flag& f : kFlags) *f.field = true;
+    Constants::nextScene = "Tea Making Scene";
+    support::Harness h;
+    for (const Flag& f : kFlags) EXPECT_FALSE(*f.field) << f.name;
+    EXPECT_EQ(Constants::nextScene, "");
+}
+
 TEST_F(ConstantsTest, StoredKeysReadTheirDefaultsAndWriteUnderTheirNames) {
     support::Harness h;
     namespace K = game::StoredKeys;
