@@ -18,9 +18,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <variant>
+#include <vector>
+
+#include <signal.h>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/json_text.h"
 
 namespace engine {
 
@@ -35,12 +39,16 @@ using Value = std::variant<int, float, std::string>;
 //   {"Sfx": {"int": 1}, "Volume": {"float": 0.5}, "Name": {"string": "Ann"}}
 constexpr const char* kFileName = "prefs.json";
 constexpr const char* kTypeNames[] = {"int", "float", "string"};
+// The game keeps a dozen short keys in a few hundred bytes. A file far past that was not
+// written by us; reading and rewriting it on every toggle would stall the game.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 struct Store {
     std::mutex mutex;
     std::map<std::string, Value> values;
     std::string path;      // empty while closed
     bool persist = false;  // false when the file must not be touched; changes then stay in memory
+    bool writeFailing = false;  // the last write failed and was logged; the next failures are not
 };
 
 Store& State() {
@@ -52,6 +60,7 @@ void Reset(Store& s) {
     s.values.clear();
     s.path.clear();
     s.persist = false;
+    s.writeFailing = false;
 }
 
 // Keys and strings go into JSON text, which must be UTF-8.
@@ -68,12 +77,6 @@ std::string Quoted(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string Clip(std::string text) {
-    constexpr std::size_t kMax = 60;
-    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-    return text;
-}
-
 enum class ReadResult { Missing, Read, Failed };
 
 ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why) {
@@ -84,7 +87,7 @@ ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why
         return ReadResult::Failed;
     }
     char buffer[4096];
-    for (;;) {
+    while (out.size() <= kMaxFileBytes) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -120,29 +123,47 @@ std::optional<Value> DecodeValue(const Json& entry) {
     return std::nullopt;
 }
 
-// Fills `values` from the file's text, or says what is wrong with it.
-std::optional<std::string> Decode(const std::string& text, std::map<std::string, Value>& values) {
+// Fills `values` from the file's text, or says why none of it can be used. Keys whose
+// values cannot be read are left out and described in `dropped`.
+std::optional<std::string> Decode(const std::string& text, std::map<std::string, Value>& values,
+                                  std::vector<std::string>& dropped) {
+    if (text.size() > kMaxFileBytes) return Str("is larger than ", kMaxFileBytes, " bytes");
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto end = what.find("] "); what.rfind('[', 0) == 0 && end != std::string::npos) {
-            what = what.substr(end + 2);
-        }
-        return Str("is not valid JSON (", what, ")");
-    }
+    std::string error;
+    if (!JsonText::Parse(text, false, doc, error)) return Str("is not valid JSON (", error, ")");
     if (!doc.is_object()) return Str("holds a JSON ", doc.type_name(), " where an object was expected");
     for (const auto& [key, entry] : doc.items()) {
-        auto value = DecodeValue(entry);
-        if (!value) {
-            return Str("has key ", Quoted(key), " holding ", Clip(entry.dump()),
-                       ", not one of {\"int\": <int>}, {\"float\": <number>}, {\"string\": <text>}");
+        if (auto value = DecodeValue(entry)) {
+            values[key] = std::move(*value);
+        } else {
+            dropped.push_back(Str(Quoted(key), " (", JsonText::Brief(entry), ")"));
         }
-        values[key] = std::move(*value);
     }
     return std::nullopt;
+}
+
+std::string JoinList(const std::vector<std::string>& items) {
+    std::string all;
+    for (const auto& item : items) all += (all.empty() ? "" : ", ") + item;
+    return all;
+}
+
+// Temporary files of writes that never finished: ours (a write of this process is over by
+// the time the store opens) and those of processes that are gone. A live writer keeps its own.
+void RemoveStaleTemps(const std::string& folder) {
+    const std::string prefix = Str(kFileName, ".tmp-");
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        const bool gone = pid <= 0 || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        std::error_code removeError;
+        if (gone && fs::remove(entry.path(), removeError)) ++removed;
+    }
+    if (removed > 0) Log::Info(Str("prefs: removed ", removed, " temporary file", removed == 1 ? "" : "s",
+                                   " of unfinished writes in ", folder));
 }
 
 // The shortest text that reads back as the same float, so a volume of 0.8f is kept as 0.8
@@ -184,12 +205,20 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     return aside;
 }
 
-void Save(Store& s) {
+void Save(Store& s, const std::string& text) {
     if (!s.persist) return;
     std::string error;
-    if (!WriteFileAtomic(s.path, Encode(s.values), &error)) {
-        Log::Error(Str("prefs: ", error, "; the change is kept in memory only"));
+    if (WriteFileAtomic(s.path, text, &error)) {
+        s.writeFailing = false;
+    } else if (!s.writeFailing) {
+        // A folder that refuses one write refuses them all; saying so on every toggle helps nobody.
+        s.writeFailing = true;
+        Log::Error(Str("prefs: ", error, "; changes are kept in memory only until a write succeeds"));
     }
+}
+
+void Save(Store& s) {
+    Save(s, Encode(s.values));
 }
 
 void Put(const std::string& key, Value value) {
@@ -199,8 +228,22 @@ void Put(const std::string& key, Value value) {
         Log::Error(Str("prefs: key ", Quoted(key), " is not valid UTF-8; not stored"));
         return;
     }
+    auto old = s.values.find(key);
+    std::optional<Value> before = old == s.values.end() ? std::nullopt : std::optional<Value>(old->second);
     s.values[key] = std::move(value);
-    Save(s);
+    // The next start would refuse a file this large, and every setting with it.
+    const std::string text = Encode(s.values);
+    if (text.size() > kMaxFileBytes) {
+        if (before) {
+            s.values[key] = std::move(*before);
+        } else {
+            s.values.erase(key);
+        }
+        Log::Error(Str("prefs: key ", Quoted(key), " would make the settings larger than ", kMaxFileBytes,
+                       " bytes; not stored"));
+        return;
+    }
+    Save(s, text);
 }
 
 template <typename T>
@@ -245,7 +288,10 @@ void Prefs::Open(const std::string& folder) {
         return;
     }
 
+    RemoveStaleTemps(folder);
+
     std::string text, why;
+    std::vector<std::string> dropped;
     switch (ReadWhole(s.path, text, why)) {
         case ReadResult::Missing:
             s.persist = true;
@@ -255,25 +301,35 @@ void Prefs::Open(const std::string& folder) {
             break;
         case ReadResult::Read: {
             std::map<std::string, Value> values;
-            auto problem = Decode(text, values);
-            if (!problem) {
+            auto problem = Decode(text, values, dropped);
+            if (!problem && dropped.empty()) {
                 s.values = std::move(values);
                 s.persist = true;
                 return;
             }
-            why = *problem;
+            if (problem) {
+                why = *problem;
+            } else {
+                // Only some keys are bad: the others are worth keeping.
+                s.values = std::move(values);
+                why = Str("has keys that cannot be read, dropped: ", JoinList(dropped),
+                          "; each must be one of {\"int\": <int>}, {\"float\": <number>}, {\"string\": <text>}");
+            }
             break;
         }
     }
 
+    // The file goes aside before anything is written, so the user's original is never lost.
+    const char* from = s.values.empty() ? "starting from defaults" : "keeping the keys that read well";
     std::string asideWhy;
     if (auto aside = MoveAside(s.path, asideWhy)) {
-        Log::Error(Str("prefs: ", s.path, " ", why, "; moved it to ", *aside, " and starting from defaults"));
+        Log::Error(Str("prefs: ", s.path, " ", why, "; moved it to ", *aside, " and ", from));
         s.persist = true;
+        if (!s.values.empty()) Save(s);
     } else {
         // Writing now would destroy the only copy of the user's old settings.
-        Log::Error(Str("prefs: ", s.path, " ", why, "; could not move it aside (", asideWhy,
-                       "); starting from defaults and keeping changes in memory only"));
+        Log::Error(Str("prefs: ", s.path, " ", why, "; could not move it aside (", asideWhy, "); ", from,
+                       " and keeping changes in memory only"));
     }
 }
 

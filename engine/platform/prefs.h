@@ -12,8 +12,10 @@ public:
     // $XDG_DATA_HOME/platterly, else ~/.local/share/platterly.
     static std::string DefaultFolder();
 
-    // Reads the store kept in `folder` (created when missing). A file that cannot be
-    // read is moved aside, reported once in the log, and the store starts empty.
+    // Reads the store kept in `folder` (created when missing) and removes temporary files of
+    // writes that never finished. A file that cannot be read, or is far larger than settings
+    // ever are, is moved aside, reported once in the log, and the store starts empty; a file
+    // with only some unreadable keys is moved aside too, and its good keys are kept.
     static void Open(const std::string& folder);
     static void Close();
     static std::string FilePath();

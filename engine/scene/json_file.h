@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Reads a JSON file with comments allowed; a syntax error reads "LABEL: line N: what".
+// Reads a JSON file with comments allowed and nesting limited; an error reads "LABEL: line N: what".
 class JsonFile {
 public:
     static bool Read(const std::string& path, const std::string& label, nlohmann::json& out,

@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/json_text.h"
 #include "engine/scene/json_file.h"
 
 namespace engine {
@@ -55,9 +56,7 @@ std::shared_ptr<const ParsedFile> ReadFile(const std::string& path, const std::s
 }
 
 std::string Got(const json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
+    return JsonText::Brief(j);
 }
 
 std::string Join(const std::string& where, const std::string& name) {

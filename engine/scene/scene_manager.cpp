@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/platform/json_text.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/scene_loader.h"
 
@@ -21,6 +22,7 @@ struct ManagerState {
     std::vector<std::string> extraDirs;
     std::vector<std::string> build;
     std::optional<std::string> pending;
+    std::string pendingFallback;
     bool scheduled = false;
     int nextListener = 1;
     std::map<int, SceneManager::LoadedListener> listeners;
@@ -34,6 +36,7 @@ ManagerState& M() {
         World::AddResetHook([] {
             ManagerState& m = M();
             m.pending.reset();
+            m.pendingFallback.clear();
             m.scheduled = false;
             m.listeners.clear();
         });
@@ -57,7 +60,10 @@ void ReadBuildList() {
     ManagerState& m = M();
     m.build.clear();
     const std::string path = m.scenesDir + "/build.json";
-    if (!std::filesystem::exists(path)) return;  // no build list: scenes load by name only
+    if (!std::filesystem::exists(path)) {
+        Log::Warning(Str("scenes: no build list at ", path, "; scenes load by name only and have no build index"));
+        return;
+    }
     nlohmann::json doc;
     std::string error;
     if (!JsonFile::Read(path, "build.json", doc, error)) {
@@ -70,7 +76,7 @@ void ReadBuildList() {
     }
     for (const auto& s : doc["scenes"]) {
         if (!s.is_string()) {
-            Log::Error(Str("build.json: scenes: expects scene names, got ", s.dump()));
+            Log::Error(Str("build.json: scenes: expects scene names, got ", JsonText::Brief(s)));
             continue;
         }
         const std::string name = s.get<std::string>();
@@ -79,18 +85,23 @@ void ReadBuildList() {
     }
 }
 
-void RequestLoad(const std::string& name) {
+void RequestLoad(const std::string& name, const std::string& fallback) {
     ManagerState& m = M();
     m.pending = name;
+    m.pendingFallback = fallback;
     if (m.scheduled) return;
     m.scheduled = true;
     World::AtEndOfFrame([] {
         ManagerState& s = M();
         s.scheduled = false;
         if (!s.pending) return;
-        std::string next = *s.pending;
+        std::string next = *s.pending, fallback = s.pendingFallback;
         s.pending.reset();
-        SceneManager::LoadSceneNow(next);
+        s.pendingFallback.clear();
+        if (SceneManager::LoadSceneNow(next) || fallback.empty() || fallback == next) return;
+        Log::Error(Str("scene \"", next, "\": ", SceneFile(next), " did not load; loading \"", fallback,
+                       "\" instead"));
+        SceneManager::LoadSceneNow(fallback);
     });
 }
 
@@ -119,7 +130,11 @@ void SceneManager::Configure(const std::string& assetsDir, std::vector<std::stri
 }
 
 void SceneManager::LoadScene(const std::string& name) {
-    if (KnownScene(name)) RequestLoad(name);
+    if (KnownScene(name)) RequestLoad(name, "");
+}
+
+void SceneManager::LoadScene(const std::string& name, const std::string& fallback) {
+    if (KnownScene(name)) RequestLoad(name, fallback);
 }
 
 void SceneManager::LoadScene(int buildIndex) {

@@ -18,6 +18,9 @@ public:
 
     // At the end of the frame; the last request of a frame wins. An unknown scene is an error at once.
     static void LoadScene(const std::string& name);
+    // As above, but when NAME's file has errors FALLBACK is loaded in its place, so nobody is
+    // left on a scene that was only ever meant to lead on.
+    static void LoadScene(const std::string& name, const std::string& fallback);
     static void LoadScene(int buildIndex);
     // At once; false (with the reasons logged) when the scene is unknown or its file has errors.
     static bool LoadSceneNow(const std::string& name);

@@ -46,7 +46,8 @@ engine::Routine LoadingScene::ReplaceScene() {
     }
     Constants::showAdOnLoad = false;
     co_await engine::Wait(kAfterAd);
-    engine::SceneManager::LoadScene(Target(Constants::nextScene));
+    // A target that exists may still fail to load; the main menu always has a way on.
+    engine::SceneManager::LoadScene(Target(Constants::nextScene), SceneNames::kMainMenu);
 }
 
 std::string LoadingScene::Target(const std::string& nextScene) {

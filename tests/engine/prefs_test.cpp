@@ -1,6 +1,7 @@
 #include "engine/platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,13 +193,15 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsAgain) {
         {"empty file", "", "not valid JSON"},
         {"bad UTF-8", "{\"Name\": {\"string\": \"\xff\"}}", "not valid JSON"},
         {"not an object", "[1, 2]", "JSON array"},
-        {"untyped value after a good one", "{\"Good\": {\"int\": 2}, \"Sfx\": 1}", "\"Sfx\""},
-        {"unknown type", "{\"Sfx\": {\"bool\": true}}", "\"Sfx\""},
-        {"two types", "{\"Sfx\": {\"int\": 1, \"float\": 1.0}}", "\"Sfx\""},
-        {"int holds text", "{\"Sfx\": {\"int\": \"1\"}}", "\"Sfx\""},
-        {"int holds a fraction", "{\"Sfx\": {\"int\": 1.5}}", "\"Sfx\""},
-        {"int out of range", "{\"Sfx\": {\"int\": 4294967296}}", "\"Sfx\""},
-        {"float out of range", "{\"Sfx\": {\"float\": 1e300}}", "\"Sfx\""},
+        {"nested thirty thousand deep", std::string(30000, '[') + std::string(30000, ']'), "nest deeper than"},
+        {"nested a hundred thousand deep", std::string(100000, '{') + std::string(100000, '}'), "larger than"},
+        {"a deep value under a key", "{\"Good\": {\"int\": 2}, \"Sfx\": " + std::string(5000, '[') +
+                                         std::string(5000, ']') + "}",
+         "nest deeper than"},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not valid JSON"},
+        {"far larger than settings are", Str("{\"Good\": {\"int\": 2}, \"Pad\": {\"string\": \"",
+                                             std::string(70 * 1024, 'x'), "\"}}"),
+         "larger than 65536 bytes"},
     };
     Log::ExpectError("moved it to");
     int n = 0;
@@ -220,6 +223,7 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsAgain) {
         EXPECT_NE(error.find((where / "prefs.json").string()), std::string::npos) << error;
         EXPECT_NE(error.find(asides[0].string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u) << "an error names what is wrong, it does not print it";
         EXPECT_FALSE(fs::exists(where / "prefs.json"));
         EXPECT_EQ(Prefs::GetInt("Sfx", 9), 9);
         EXPECT_FALSE(Prefs::HasKey("Good"));
@@ -229,6 +233,92 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsAgain) {
         EXPECT_EQ(Prefs::GetInt("Sfx", 9), 3);
         EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
     }
+}
+
+TEST_F(PrefsTest, PartlyBadFileKeepsItsGoodKeys) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> dropped;  // each named in the error
+    } cases[] = {
+        {"untyped value after a good one", "{\"Good\": {\"int\": 2}, \"Sfx\": 1}", {"\"Sfx\" (1)"}},
+        {"text where an int belongs beside a good one", "{\"Sfx\": {\"int\": \"x\"}, \"Good\": {\"int\": 2}}",
+         {"\"Sfx\""}},
+        {"unknown type", "{\"Sfx\": {\"bool\": true}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
+        {"two types", "{\"Sfx\": {\"int\": 1, \"float\": 1.0}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
+        {"int holds a fraction", "{\"Sfx\": {\"int\": 1.5}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
+        {"int out of range", "{\"Sfx\": {\"int\": 4294967296}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
+        {"float out of range", "{\"Sfx\": {\"float\": 1e300}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
+        {"two bad keys", "{\"Sfx\": [], \"Good\": {\"int\": 2}, \"Mfx\": null}", {"\"Sfx\"", "\"Mfx\""}},
+        {"a long bad value", Str("{\"Good\": {\"int\": 2}, \"Sfx\": \"", std::string(20000, 'x'), "\"}"),
+         {"\"Sfx\" (\"xxxx"}},
+    };
+    Log::ExpectError("keeping the keys that read well");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path where = folder / Str("case", n++);
+        fs::create_directories(where);
+        WriteBytes(where / "prefs.json", c.bytes);
+
+        const int errorsBefore = Log::ErrorCount();
+        Reopen(where);
+
+        ASSERT_EQ(Log::ErrorCount(), errorsBefore + 1);
+        const std::string& error = Log::Errors().back();
+        EXPECT_LT(error.size(), 400u) << error;
+        for (const char* key : c.dropped) EXPECT_NE(error.find(key), std::string::npos) << error;
+        EXPECT_EQ(error.find("Good"), std::string::npos) << error;
+        const auto asides = AsideFiles(where);
+        ASSERT_EQ(asides.size(), 1u);
+        EXPECT_EQ(ReadBytes(asides[0]), c.bytes);
+        EXPECT_NE(error.find(asides[0].string()), std::string::npos) << error;
+        EXPECT_EQ(Prefs::GetInt("Good"), 2);
+        EXPECT_EQ(Prefs::GetInt("Sfx", 9), 9);
+
+        // The good keys were written back: the next start reads them without a word.
+        Reopen(where);
+        EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+        EXPECT_EQ(Prefs::GetInt("Good"), 2);
+        EXPECT_FALSE(Prefs::HasKey("Sfx"));
+    }
+}
+
+TEST_F(PrefsTest, StaleTempFilesAreRemovedWhenTheStoreOpens) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);  // its pid now names no process
+    fs::create_directories(folder);
+    const auto temp = [&](long pid) { return folder / Str("prefs.json.tmp-", pid, "-7"); };
+    const fs::path dead = temp(child), ours = temp(::getpid()), live = temp(::getppid());
+    for (const auto& p : {dead, ours, live, folder / "notes.tmp-1-1"}) WriteBytes(p, "{\"Sfx\": {\"in");
+    WriteBytes(File(), "{\"Sfx\": {\"int\": 1}}");
+
+    Prefs::Open(folder.string());
+
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    EXPECT_EQ(Prefs::GetInt("Sfx"), 1);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_TRUE(fs::exists(live)) << "a running writer keeps its file";
+    EXPECT_TRUE(fs::exists(folder / "notes.tmp-1-1"));
+}
+
+TEST_F(PrefsTest, SettingsTooLargeToStartFromAreRefused) {
+    Prefs::Open(folder.string());
+    Prefs::SetString("Name", "Ann");
+    const std::string bytes = ReadBytes(File());
+    Log::ExpectError("would make the settings larger than");
+
+    Prefs::SetString("Name", std::string(70 * 1024, 'x'));
+    Prefs::SetString("Other", std::string(70 * 1024, 'x'));
+
+    EXPECT_EQ(Log::ErrorCount(), 2);
+    EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+    EXPECT_FALSE(Prefs::HasKey("Other"));
+    EXPECT_EQ(ReadBytes(File()), bytes);
 }
 
 TEST_F(PrefsTest, UnreadableFileIsMovedAside) {
@@ -274,6 +364,19 @@ TEST_F(PrefsTest, FailedWriteIsLoggedAndTheValueKept) {
     EXPECT_NE(Log::Errors()[0].find(File().string()), std::string::npos) << Log::Errors()[0];
     EXPECT_NE(Log::Errors()[0].find("No such file or directory"), std::string::npos) << Log::Errors()[0];
     EXPECT_EQ(Prefs::GetInt("Sfx"), 2);
+
+    // The folder stays unwritable: once in the log is enough.
+    for (int i = 0; i < 5; ++i) Prefs::SetInt("Sfx", i);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_EQ(Prefs::GetInt("Sfx"), 4);
+
+    // Once a write succeeds again, the next failure is news.
+    fs::create_directories(folder);
+    Prefs::SetInt("Sfx", 5);
+    EXPECT_EQ(ReadBytes(File()), "{\n  \"Sfx\": {\n    \"int\": 5\n  }\n}\n");
+    fs::remove_all(folder);
+    Prefs::SetInt("Sfx", 6);
+    EXPECT_EQ(Log::ErrorCount(), 2);
 }
 
 TEST_F(PrefsTest, UnstorableValuesAreRefused) {
@@ -438,6 +541,8 @@ TEST_F(PrefsTest, InterruptedWriteLeavesOldOrNewSettings) {
             ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << bytes;
             Reopen(where);
             EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);  // the leftover temp file is no trouble
+            for (const auto& p : Entries(where))
+                EXPECT_EQ(p.filename().string().find(".tmp-"), std::string::npos) << p << " outlived the reopen";
             const State read = readState();
             const State expected = bytes == oldBytes ? State{"Ann", true} : change.after;
             EXPECT_EQ(read.name, expected.name);

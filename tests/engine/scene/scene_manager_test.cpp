@@ -164,8 +164,19 @@ TEST_P(SceneManagerBuildFiles, ReadOrReport) {
     if (p.text) std::ofstream(dir / "scenes" / "build.json") << p.text;
     if (p.error) Log::ExpectError(p.error);
 
-    SceneManager::Configure(dir.string());
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, const std::string& m) {
+        if (level == LogLevel::Warning) warnings.push_back(m);
+    });
 
+    SceneManager::Configure(dir.string());
+    Log::SetSink({});
+
+    // Only a missing list is worth a warning, and it names where the list was looked for.
+    ASSERT_EQ(warnings.size(), p.text ? 0u : 1u);
+    if (!p.text) {
+        EXPECT_NE(warnings[0].find((dir / "scenes" / "build.json").string()), std::string::npos) << warnings[0];
+    }
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), p.count);
     EXPECT_EQ(Log::ErrorCount(), p.error ? 1 : 0);
     if (p.error && Log::ErrorCount() == 1) {

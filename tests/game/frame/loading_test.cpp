@@ -2,6 +2,9 @@
 // possible, the flag cleared either way, and the main menu when the target is missing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -126,6 +129,52 @@ TEST_F(LoadingSceneTest, AMissingTargetFallsBackToTheMainMenu) {
         for (const auto& e : engine::Log::Errors()) logged = logged || e.find(c.logged) != std::string::npos;
         EXPECT_TRUE(logged) << "no error naming the target";
     }
+}
+
+TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;  // besides the file's name
+    };
+    const Case cases[] = {
+        {"invalid JSON", R"({ "objects": [ { "name": "Pot" } ] )", "line 1:"},
+        {"truncated", "{ \"objects\": [ { \"name\": \"Po", "line 1:"},
+        {"unknown component", R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Kettle" } ] } ] })",
+         "Kettle"},
+        {"unknown field", R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Image", "colour": "#fff" } ] } ] })",
+         "colour"},
+        {"nested a hundred thousand deep",
+         R"({ "objects": [ { "name": "Pot", "children": )" + std::string(100000, '[') + std::string(100000, ']') +
+             "} ] }",
+         "nest deeper than"},
+    };
+    const auto folder = std::filesystem::path(testing::TempDir()) / "broken_targets";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string scene = std::string("Broken ") + c.name;
+        std::ofstream(folder / (scene + ".json")) << c.text;
+        engine::DriveOptions options;
+        options.sceneDirs.push_back(folder.string());
+        support::Harness run(options);
+        engine::Log::ExpectError(scene + ".json");
+        engine::Log::ExpectError("did not load; loading \"MainMenuScene\" instead");
+        Constants::nextScene = scene;
+        const int errorsBefore = engine::Log::ErrorCount();
+        ASSERT_TRUE(run.LoadScene("LoadingScene"));
+        EXPECT_LE(RunToNextScene(run), kArrival + 3 * kStep);
+        EXPECT_EQ(SceneManager::activeSceneName(), "MainMenuScene");
+        bool named = false;
+        for (size_t i = static_cast<size_t>(errorsBefore); i < engine::Log::Errors().size(); ++i) {
+            const std::string& e = engine::Log::Errors()[i];
+            EXPECT_LT(e.size(), 400u) << e;
+            named = named || (e.find(scene + ".json") != std::string::npos && e.find(c.logged) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "no error names the file and what is wrong in it";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
