@@ -1,4 +1,6 @@
 // The game: in a window, or headless running a play script.
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -30,10 +32,15 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-bool ReadInt(const char* text, long& out) {
+// The largest side a screen is made with: past it a frame alone would take gigabytes.
+constexpr long kMostPixels = 16384;
+
+// A whole number from `least` to `most`; strtol's own overflow is caught too.
+bool ReadInt(const char* text, long& out, long least, long most) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(text, &end, 10);
-    return end && *end == '\0' && end != text;
+    return errno == 0 && end && *end == '\0' && end != text && out >= least && out <= most;
 }
 
 // The game in a window: fixed steps of the simulated frame, paced to the target frame rate,
@@ -112,14 +119,17 @@ int main(int argc, char** argv) {
             if (arg == "--scenes") options.sceneDirs.push_back(v);
             if (arg == "--assets") options.assetsDir = v;
             if (arg == "--seed") {
-                if (!ReadInt(v, n) || n < 0)
-                    return Usage(std::string("--seed needs a whole number, got ") + v);
+                if (!ReadInt(v, n, 0, LONG_MAX))
+                    return Usage(std::string("--seed needs a whole number from 0 up, got ") + v);
                 options.seed = static_cast<uint64_t>(n);
                 seeded = true;
             }
         } else if (arg == "--size") {
-            if (i + 2 >= argc || !ReadInt(argv[i + 1], n) || !ReadInt(argv[i + 2], m) || n <= 0 || m <= 0)
-                return Usage("--size needs a width and a height in pixels");
+            if (i + 2 >= argc)
+                return Usage(engine::Str("--size needs a width and a height from 1 to ", kMostPixels, " pixels"));
+            if (!ReadInt(argv[i + 1], n, 1, kMostPixels) || !ReadInt(argv[i + 2], m, 1, kMostPixels))
+                return Usage(engine::Str("--size needs a width and a height from 1 to ", kMostPixels,
+                                         " pixels, got ", argv[i + 1], " ", argv[i + 2]));
             options.width = static_cast<int>(n);
             options.height = static_cast<int>(m);
             i += 2;

@@ -1,6 +1,8 @@
 #include "engine/drive/play_script.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -37,11 +39,24 @@ constexpr Arity kConditions[] = {{"active", 1}, {"inactive", 1}, {"exists", 1}, 
                                  {"scene", 1},  {"sound", 1},    {"silent", 0}, {"prefs", 2},
                                  {"flag", 1},   {"field", 3},    {"sprite", 2}, {"at", 3}};
 
+// The longest stretch of simulated time one line may ask for: a day. Past it (or at inf, or
+// nan) a wait would overflow its frame count and an `until` would never come back.
+constexpr double kMostSeconds = 24 * 60 * 60;
+
+// A finite number; nan and inf are never what a script means.
 bool ParseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseSeconds(const std::string& word, double& out) {
+    return ParseNumber(word, out) && out >= 0 && out <= kMostSeconds;
+}
+
+std::string SecondsWanted(const char* what, const std::string& got) {
+    return Str("\"", what, "\" needs a number of seconds from 0 to ", kMostSeconds, ", got ", got);
 }
 
 bool Split(const std::string& text, std::vector<std::string>& words, std::string& why) {
@@ -153,8 +168,8 @@ bool ParseUntil(const std::vector<std::string>& w, size_t& end, double& within, 
     end = w.size();
     within = kDefaultUntil;
     if (w.size() >= 3 && w[w.size() - 2] == "within") {
-        if (!ParseNumber(w.back(), within) || within < 0) {
-            why = Str("\"within\" needs a number of seconds, got ", w.back());
+        if (!ParseSeconds(w.back(), within)) {
+            why = SecondsWanted("within", w.back());
             return false;
         }
         end = w.size() - 2;
@@ -178,8 +193,8 @@ bool CheckLine(const PlayLine& line, std::string& why) {
     if (cmd == "log") return true;
     if (cmd == "wait") {
         if (!count(1, 1)) return false;
-        if (!ParseNumber(w[1], number) || number < 0) {
-            why = Str("\"wait\" needs a number of seconds, got ", w[1]);
+        if (!ParseSeconds(w[1], number)) {
+            why = SecondsWanted("wait", w[1]);
             return false;
         }
         return true;
@@ -198,8 +213,12 @@ bool CheckLine(const PlayLine& line, std::string& why) {
             why = "\"drag\" reads: drag OBJECT to OBJECT [in SECONDS]";
             return false;
         }
-        if (w[2] != "to" || (w.size() == 6 && (w[4] != "in" || !ParseNumber(w[5], number)))) {
+        if (w[2] != "to" || (w.size() == 6 && w[4] != "in")) {
             why = "\"drag\" reads: drag OBJECT to OBJECT [in SECONDS]";
+            return false;
+        }
+        if (w.size() == 6 && !ParseSeconds(w[5], number)) {
+            why = SecondsWanted("drag ... in", w[5]);
             return false;
         }
         return true;
@@ -224,13 +243,23 @@ std::string Stamp(double t) {
 }  // namespace
 
 bool PlayScript::Load(const std::string& path, std::string& why) {
-    std::ifstream in(path);
+    // A folder opens and reads as nothing, which would pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = Str(path, ": is a folder, not a play script");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = Str(path, ": cannot be read");
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        why = Str(path, ": cannot be read to the end");
+        return false;
+    }
     return Parse(path, text.str(), why);
 }
 
@@ -326,8 +355,13 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                 const float x = std::strtof(w[1].c_str(), nullptr), y = std::strtof(w[2].c_str(), nullptr);
                 cmd == "press" ? d.Press(x, y) : d.Move(x, y);
             } else if (cmd == "shot") {
-                out << "\n";
-                if (!d.Shot(w[1], why)) throw ScriptWrong{why};
+                // The script is sound; the picture did not reach the disk. The line fails, the rest runs.
+                if (d.Shot(w[1], why)) {
+                    out << "\n";
+                } else {
+                    ++failed;
+                    out << "  FAILED\n" << where(line) << why << "\n";
+                }
             } else if (cmd == "release") {
                 out << "\n";
                 d.Release();

@@ -133,4 +133,18 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents, std::st
     return true;
 }
 
+bool WriteFileWhole(const std::string& path, std::string_view contents, std::string* error) {
+    auto fail = [&](const char* what, int fd) {
+        const int code = errno;
+        if (fd >= 0) ::close(fd);
+        if (error) *error = Str("cannot write ", path, ": ", what, std::strerror(code));
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return fail("", -1);
+    if (!WriteAll(fd, contents.data(), contents.size())) return fail("", fd);
+    if (::close(fd) != 0) return fail("on close: ", -1);
+    return true;
+}
+
 }  // namespace engine

@@ -13,6 +13,11 @@ namespace engine {
 // target as it was and, if `error` is given, says which path failed and why.
 bool WriteFileAtomic(const std::string& path, std::string_view contents, std::string* error = nullptr);
 
+// Writes `contents` to `path` in place (for files that are not the only copy of anything,
+// such as pictures, and for targets that are not plain files), checking every step: a full
+// disk or a failed close is an error naming the path, never a silent success.
+bool WriteFileWhole(const std::string& path, std::string_view contents, std::string* error = nullptr);
+
 // The points of a write at which a test can make it stop as if the process died there.
 enum class WriteStage {
     TempOpened,    // the temporary file exists, nothing written yet

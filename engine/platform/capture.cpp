@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 // A plain picture in memory: the one thing of the render room this room reads.
 #include "engine/render/texture.h"
 
@@ -109,41 +110,57 @@ void Capture::RequestFrame() {
     if (I().requester) I().requester();
 }
 
-bool Capture::WritePng(const Texture& t, const std::string& path, std::string& why) {
-    InitCodecs();
-    SDL_Surface* s = Wrap(t, why);
-    if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) why = Str("cannot write ", path, ": ", IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
-}
+namespace {
 
-bool Capture::WriteJpeg(const Texture& t, const std::string& path, int quality, std::string& why) {
-    InitCodecs();
-    SDL_Surface* s = Wrap(t, why);
-    if (!s) return false;
-    const bool ok = IMG_SaveJPG(s, path.c_str(), std::clamp(quality, 1, 100)) == 0;
-    if (!ok) why = Str("cannot write ", path, ": ", IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
-}
+enum class Format { Png, Jpeg };
 
-std::vector<uint8_t> Capture::EncodeJpeg(const Texture& t, int quality) {
+// The picture's file bytes; empty, with the reason in `why`, when it cannot be encoded.
+std::vector<uint8_t> Encode(const Texture& t, Format format, int quality, std::string& why) {
     InitCodecs();
     std::vector<uint8_t> bytes;
-    std::string why;
     SDL_Surface* s = Wrap(t, why);
-    if (!s) {
-        Log::Error(Str("JPEG encoding: ", why));
-        return {};
-    }
+    if (!s) return bytes;
     SDL_RWops* rw = VectorWriter(bytes);
-    if (!rw || IMG_SaveJPG_RW(s, rw, 1, std::clamp(quality, 1, 100)) != 0) {
-        Log::Error(Str("JPEG encoding failed: ", IMG_GetError()));
+    const int failed = !rw                     ? -1
+                       : format == Format::Png ? IMG_SavePNG_RW(s, rw, 1)
+                                               : IMG_SaveJPG_RW(s, rw, 1, std::clamp(quality, 1, 100));
+    if (failed != 0) {
+        why = Str("cannot encode the picture: ", IMG_GetError());
         bytes.clear();
     }
     SDL_FreeSurface(s);
+    return bytes;
+}
+
+// Encoded in memory first: SDL's own file writing does not report a full disk, so a picture
+// that never reached the disk would count as written.
+bool WritePicture(const Texture& t, const std::string& path, Format format, int quality, std::string& why) {
+    std::vector<uint8_t> bytes = Encode(t, format, quality, why);
+    if (bytes.empty()) {
+        why = Str("cannot write ", path, ": ", why);
+        return false;
+    }
+    std::string error;
+    const bool ok = WriteFileWhole(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
+    if (!ok) why = error;
+    return ok;
+}
+
+}  // namespace
+
+bool Capture::WritePng(const Texture& t, const std::string& path, std::string& why) {
+    return WritePicture(t, path, Format::Png, 0, why);
+}
+
+bool Capture::WriteJpeg(const Texture& t, const std::string& path, int quality, std::string& why) {
+    return WritePicture(t, path, Format::Jpeg, quality, why);
+}
+
+std::vector<uint8_t> Capture::EncodeJpeg(const Texture& t, int quality) {
+    std::string why;
+    std::vector<uint8_t> bytes = Encode(t, Format::Jpeg, quality, why);
+    if (bytes.empty()) Log::Error(Str("JPEG encoding: ", why));
     return bytes;
 }
 

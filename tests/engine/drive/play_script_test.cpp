@@ -21,7 +21,7 @@ struct BadLine {
 TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
     const BadLine cases[] = {
         {"jump Lid", "unknown command \"jump\""},
-        {"wait soon", "\"wait\" needs a number of seconds, got soon"},
+        {"wait soon", "\"wait\" needs a number of seconds from 0 to 86400, got soon"},
         {"wait -1", "\"wait\" needs a number of seconds"},
         {"tap \"Water Jug", "a quote is not closed"},
         {"expect", "a condition is missing"},
@@ -32,6 +32,20 @@ TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
         {"drag Jug onto Pan", "drag OBJECT to OBJECT [in SECONDS]"},
         {"press 10", "\"press\" takes 2 words, got 1"},
         {"start now", "\"start\" takes 0 words, got 1"},
+        // Numbers a run could never finish with, or would pass over in no time.
+        {"wait 1e18", "\"wait\" needs a number of seconds from 0 to 86400, got 1e18"},
+        {"wait inf", "\"wait\" needs a number of seconds from 0 to 86400, got inf"},
+        {"wait nan", "\"wait\" needs a number of seconds from 0 to 86400, got nan"},
+        {"wait 86400.5", "got 86400.5"},
+        {"until active Lid within nan", "\"within\" needs a number of seconds from 0 to 86400, got nan"},
+        {"until active Lid within inf", "got inf"},
+        {"until active Lid within 1e300", "got 1e300"},
+        {"until active Lid within -1", "got -1"},
+        {"drag Jug to Pan in inf", "\"drag ... in\" needs a number of seconds from 0 to 86400, got inf"},
+        {"drag Jug to Pan in 1e18", "got 1e18"},
+        {"press nan 10", "\"press\" needs two numbers, got nan 10"},
+        {"move 10 -inf", "\"move\" needs two numbers"},
+        {"expect at Lid inf 0", "\"at\" needs numbers"},
     };
     for (const auto& c : cases) {
         PlayScript script;
@@ -39,6 +53,29 @@ TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
         EXPECT_FALSE(script.Parse("t.play", std::string("log ok\n") + c.line + "\n", why)) << c.line;
         EXPECT_NE(why.find("t.play:2: "), std::string::npos) << why;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.line << " -> " << why;
+    }
+}
+
+TEST(PlayScriptParse, TheLongestStretchIsADay) {
+    PlayScript script;
+    std::string why;
+    EXPECT_TRUE(script.Parse("t.play", "wait 0\nwait 86400\nuntil active Lid within 86400\ndrag A to B in 0\n", why))
+        << why;
+}
+
+TEST(PlayScriptLoad, AFolderOrAMissingFileIsNoScript) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {testing::TempDir(), "is a folder, not a play script"},
+        {testing::TempDir() + "/no such play.play", "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        PlayScript script;
+        std::string why;
+        EXPECT_FALSE(script.Load(c.path, why)) << c.path;
+        EXPECT_NE(why.find(c.path + ": " + c.reason), std::string::npos) << why;
     }
 }
 
@@ -95,8 +132,13 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
         {"drag to nobody", "scene \"Probe Start\"\ndrag Keeper to Nobody\n", 2, "no object \"Nobody\""},
         {"not", "scene \"Probe Start\"\nexpect not exists Welcome\n", 0, "1 passed, 0 failed"},
         {"dump of nothing", "dump Nobody\n", 2, "no object \"Nobody\""},
-        {"a shot nobody can write", "scene \"Probe Start\"\nshot /proc/no/such/x.png\n", 2,
-         "t.play:2: cannot write /proc/no/such/x.png"},
+        // A picture that does not reach the disk fails its line; the script goes on.
+        {"a shot nobody can write", "scene \"Probe Start\"\nshot /proc/no/such/x.png\n", 1,
+         "FAILED\nt.play:2: cannot write /proc/no/such/x.png"},
+        {"a shot to a full disk", "scene \"Probe Start\"\nshot /dev/full\nexpect exists Keeper\n", 1,
+         "FAILED\nt.play:2: cannot write /dev/full: No space left on device"},
+        {"the lines after a failed shot run", "scene \"Probe Start\"\nshot /dev/full\nexpect exists Keeper\n", 1,
+         "1 passed, 1 failed"},
     };
     for (const auto& c : cases) {
         std::string out;
