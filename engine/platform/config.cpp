@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/asset_paths.h"
+#include "engine/platform/json_text.h"
 
 namespace engine {
 
@@ -63,12 +64,6 @@ bool Scalar(const Json& j, std::string& out) {
     return false;
 }
 
-// nlohmann's "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its tag.
-std::string Untagged(const std::string& what) {
-    const auto bracket = what.find("] ");
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
-
 void Parse(Loaded& l) {
     std::ifstream in(l.path, std::ios::binary);
     if (!in) {
@@ -79,12 +74,10 @@ void Parse(Loaded& l) {
     std::stringstream text;
     text << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::exception& e) {
+    std::string error;
+    if (!JsonText::Parse(text.str(), true, doc, error)) {
         l.broken = true;
-        Log::Error(Str(l.path, ": the settings file is not valid JSON (", Untagged(e.what()),
-                       "); every setting reads as empty"));
+        Log::Error(Str(l.path, ": the settings file is not valid JSON (", error, "); every setting reads as empty"));
         return;
     }
     if (!doc.is_object()) {

@@ -83,7 +83,9 @@ TEST_F(ConfigTest, ABrokenFileIsOneErrorAndEverythingReadsEmpty) {
     } cases[] = {
         {"", "cannot be read"},
         {"{\n  \"storePage\": \"https://example.com/\",\n  \"x\" \n}",
-         "not valid JSON (parse error at line 4"},
+         "not valid JSON (line 4:"},
+        {"{\"storePage\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "not valid JSON (line 1: values nest deeper than 100 levels"},
         {"[\"https://example.com/\"]", "must hold one JSON object, not array"},
         {"\"https://example.com/\"", "must hold one JSON object, not string"},
     };
