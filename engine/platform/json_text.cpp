@@ -15,13 +15,19 @@ struct TooDeep {};
 // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ...";
 // the line is ours to give, the rest is kept.
 std::string ParseMessage(const std::string& what) {
+    std::string message = what;
     auto col = what.find("column ");
-    if (col != std::string::npos) {
-        auto colon = what.find(": ", col);
-        if (colon != std::string::npos) return what.substr(colon + 2);
-    }
+    auto colon = col == std::string::npos ? col : what.find(": ", col);
     auto bracket = what.find("] ");
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
+    if (colon != std::string::npos) {
+        message = what.substr(colon + 2);
+    } else if (bracket != std::string::npos) {
+        message = what.substr(bracket + 2);
+    }
+    // The library quotes the whole token it was reading, which may be most of the file.
+    constexpr size_t kMost = 160;
+    if (message.size() > kMost) message = message.substr(0, kMost) + "...";
+    return message;
 }
 
 size_t LineAt(const std::string& text, size_t byte) {

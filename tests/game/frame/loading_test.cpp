@@ -140,6 +140,7 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
     const Case cases[] = {
         {"invalid JSON", R"({ "objects": [ { "name": "Pot" } ] )", "line 1:"},
         {"truncated", "{ \"objects\": [ { \"name\": \"Po", "line 1:"},
+        {"truncated in a long text", "{ \"objects\": [ { \"name\": \"" + std::string(1 << 20, 'o'), "line 1:"},
         {"unknown component", R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Kettle" } ] } ] })",
          "Kettle"},
         {"unknown field", R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Image", "colour": "#fff" } ] } ] })",
