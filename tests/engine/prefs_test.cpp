@@ -71,9 +71,32 @@ class PrefsTest : public testing::Test {
         Prefs::Open(where.string());
     }
     void Reopen() { Reopen(folder); }
+
+    // Opens a store whose file holds `bytes`, in a folder of its own (`where`): the one error
+    // that names the file, which is kept aside as it was.
+    std::string OpenBadFile(const std::string& bytes, fs::path& where) {
+        where = folder / Str("case", cases_++);
+        fs::create_directories(where);
+        WriteBytes(where / "prefs.json", bytes);
+        const int errorsBefore = Log::ErrorCount();
+        Reopen(where);
+        EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+        if (Log::ErrorCount() != errorsBefore + 1) return "";
+        const std::string error = Log::Errors().back();
+        const auto asides = AsideFiles(where);
+        EXPECT_EQ(asides.size(), 1u);
+        if (asides.size() == 1) {
+            EXPECT_EQ(ReadBytes(asides[0]), bytes);
+            EXPECT_NE(error.find(asides[0].string()), std::string::npos) << error;
+        }
+        EXPECT_NE(error.find((where / "prefs.json").string()), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u) << "an error names what is wrong, it does not print it";
+        return error;
+    }
     fs::path File() const { return folder / "prefs.json"; }
 
     fs::path folder;
+    int cases_ = 0;
 };
 
 TEST_F(PrefsTest, FreshFolderIsCreatedAndReadsDefaults) {
@@ -204,26 +227,12 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsAgain) {
          "larger than 65536 bytes"},
     };
     Log::ExpectError("moved it to");
-    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path where = folder / Str("case", n++);
-        fs::create_directories(where);
-        WriteBytes(where / "prefs.json", c.bytes);
-
+        fs::path where;
         const int errorsBefore = Log::ErrorCount();
-        Prefs::Close();
-        Prefs::Open(where.string());
-
-        ASSERT_EQ(Log::ErrorCount(), errorsBefore + 1);
-        const std::string& error = Log::Errors().back();
-        const auto asides = AsideFiles(where);
-        ASSERT_EQ(asides.size(), 1u);
-        EXPECT_EQ(ReadBytes(asides[0]), c.bytes);
-        EXPECT_NE(error.find((where / "prefs.json").string()), std::string::npos) << error;
-        EXPECT_NE(error.find(asides[0].string()), std::string::npos) << error;
+        const std::string error = OpenBadFile(c.bytes, where);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_LT(error.size(), 400u) << "an error names what is wrong, it does not print it";
         EXPECT_FALSE(fs::exists(where / "prefs.json"));
         EXPECT_EQ(Prefs::GetInt("Sfx", 9), 9);
         EXPECT_FALSE(Prefs::HasKey("Good"));
@@ -254,25 +263,13 @@ TEST_F(PrefsTest, PartlyBadFileKeepsItsGoodKeys) {
          {"\"Sfx\" (\"xxxx"}},
     };
     Log::ExpectError("keeping the keys that read well");
-    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path where = folder / Str("case", n++);
-        fs::create_directories(where);
-        WriteBytes(where / "prefs.json", c.bytes);
-
+        fs::path where;
         const int errorsBefore = Log::ErrorCount();
-        Reopen(where);
-
-        ASSERT_EQ(Log::ErrorCount(), errorsBefore + 1);
-        const std::string& error = Log::Errors().back();
-        EXPECT_LT(error.size(), 400u) << error;
+        const std::string error = OpenBadFile(c.bytes, where);
         for (const char* key : c.dropped) EXPECT_NE(error.find(key), std::string::npos) << error;
         EXPECT_EQ(error.find("Good"), std::string::npos) << error;
-        const auto asides = AsideFiles(where);
-        ASSERT_EQ(asides.size(), 1u);
-        EXPECT_EQ(ReadBytes(asides[0]), c.bytes);
-        EXPECT_NE(error.find(asides[0].string()), std::string::npos) << error;
         EXPECT_EQ(Prefs::GetInt("Good"), 2);
         EXPECT_EQ(Prefs::GetInt("Sfx", 9), 9);
 
