@@ -33,6 +33,25 @@ bool Upright(const PixelQuad& q) {
            std::fabs(q[1].y - q[2].y) < e && std::fabs(q[0].y - q[3].y) < e;
 }
 
+// SDL's software triangles keep a texel coordinate times eight times the triangle's pixel
+// area in 32 bits; past that they read outside the picture (a big screen's turned logo).
+// How many pieces a side a textured quad is cut into to stay well inside.
+int TrianglePieces(const PixelQuad& q, SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    double area = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 a = q[i], b = q[(i + 1) % 4];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    area = std::fabs(area) / 2;
+    // Half a quad's area is a triangle's; half the 32-bit range leaves room for rounding.
+    constexpr double kLimit = double(1u << 30);
+    const double need = area / 2 * 8 * std::max({tw, th, 1}) / kLimit;
+    if (need < 1) return 1;
+    return std::min(64, int(std::ceil(std::sqrt(need))));
+}
+
 }  // namespace
 
 ScreenDrawContext::ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
@@ -89,14 +108,39 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
-    const SDL_Vertex v[4] = {
-        {{q[0].x, q[0].y}, c, {u0, vb}},
-        {{q[1].x, q[1].y}, c, {u0, vt}},
-        {{q[2].x, q[2].y}, c, {u1, vt}},
-        {{q[3].x, q[3].y}, c, {u1, vb}},
-    };
-    static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kTriangles, 6);
+    const int pieces = texture ? TrianglePieces(q, texture) : 1;
+    if (pieces == 1) {
+        const SDL_Vertex v[4] = {
+            {{q[0].x, q[0].y}, c, {u0, vb}},
+            {{q[1].x, q[1].y}, c, {u0, vt}},
+            {{q[2].x, q[2].y}, c, {u1, vt}},
+            {{q[3].x, q[3].y}, c, {u1, vb}},
+        };
+        static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, v, 4, kTriangles, 6);
+        return;
+    }
+    // A grid of smaller quads over the same picture: across from the bottom left corner
+    // towards the bottom right one, up towards the top left one.
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(size_t(pieces + 1) * (pieces + 1));
+    idx.reserve(size_t(pieces) * pieces * 6);
+    for (int j = 0; j <= pieces; ++j) {
+        const float t = float(j) / pieces;
+        for (int i = 0; i <= pieces; ++i) {
+            const float s = float(i) / pieces;
+            const Vec2 p = q[0] * ((1 - s) * (1 - t)) + q[3] * (s * (1 - t)) + q[2] * (s * t) + q[1] * ((1 - s) * t);
+            v.push_back({{p.x, p.y}, c, {u0 + (u1 - u0) * s, vb + (vt - vb) * t}});
+        }
+    }
+    const int row = pieces + 1;
+    for (int j = 0; j < pieces; ++j)
+        for (int i = 0; i < pieces; ++i) {
+            const int a = j * row + i, b = a + 1, d = a + row, e = d + 1;
+            idx.insert(idx.end(), {a, d, e, a, e, b});
+        }
+    SDL_RenderGeometry(renderer_, texture, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
 void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,

@@ -153,6 +153,36 @@ TEST_F(RendererTest, TurnedQuadsCoverTheirTurnedShape) {
     EXPECT_EQ(At(*f, 160 + 50, 90 - 50), Background());
 }
 
+// A big screen's turned picture: the software triangles' texture steps must not overflow
+// (they read outside the picture, or crash, from about 1,250 pixels high).
+TEST_F(RendererTest, BigTurnedPicturesOnABigScreenShowTheirOwnPixels) {
+    Screen::SetSize(2560, 1440);
+    auto halves = std::make_shared<Texture>(1024, 1024);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            uint8_t* p = halves->rgb().data() + (size_t(y) * 1024 + x) * 3;
+            p[0] = x < 512 ? 255 : 0;
+            p[2] = x < 512 ? 0 : 255;
+        }
+    for (float angle : {0.0f, 7.0f, 30.0f, 90.0f, 200.0f}) {
+        SCOPED_TRACE(angle);
+        World::Reset();
+        auto* s = AddSwatch("Poster", {380, 20}, {2180, 1420}, kWhite);
+        s->picture = halves;
+        s->angle = angle;
+        auto f = Frame();
+        const float c = std::cos(angle * engine::kDeg2Rad), n = std::sin(angle * engine::kDeg2Rad);
+        // Points of the picture's own frame, a quarter and three quarters across.
+        for (float across : {-700.0f, -450.0f, -200.0f, 200.0f, 450.0f, 700.0f})
+            for (float up : {-600.0f, -300.0f, 0.0f, 300.0f, 600.0f}) {
+                const int x = int(std::lround(1280 + across * c - up * n));
+                const int y = int(std::lround(720 + across * n + up * c));
+                if (x < 0 || y < 0 || x >= 2560 || y >= 1440) continue;
+                EXPECT_EQ(At(*f, x, y), ToRgb(across < 0 ? kRed : kBlue)) << across << ", " << up;
+            }
+    }
+}
+
 TEST_F(RendererTest, SpritesThatCannotBeShownGetAPlaceholderAndOneError) {
     WriteAsset("sprites/kitchen/broken.png", "not a picture at all");
     struct Case {

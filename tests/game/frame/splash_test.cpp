@@ -2,6 +2,7 @@
 // the hand-over to the main menu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/fx/animation.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
 #include "game/frame/splash_scene.h"
@@ -122,6 +125,41 @@ TEST_F(SplashSceneTest, WithoutSfxItSaysSoAndGoesOnSilently) {
     ASSERT_TRUE(h.AdvanceUntil([] { return SceneManager::activeSceneName() == "MainMenuScene"; }, 4.0));
     EXPECT_EQ(engine::Log::ErrorCount(), 1);
     for (const std::string& clip : h.SoundsPlayed()) EXPECT_NE(engine::AssetHandle(clip).name(), "bounce");
+}
+
+// Every pose of the bounce drawn on tall and big screens, where the turned logo once read
+// outside its picture and crashed; at rest the pot shows where it shows at 1280 x 720.
+TEST_F(SplashSceneTest, DrawsItsWholeBounceOnBigScreens) {
+    auto potColour = [](const engine::Texture& frame) {
+        float x = 0, y = 0;
+        std::string why;
+        EXPECT_TRUE(engine::Driver::ScreenPointOf("Pot", x, y, why)) << why;
+        const int row = frame.height() - 1 - int(y);
+        const uint8_t* p = frame.rgb().data() + (size_t(row) * frame.width() + size_t(x)) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    std::array<int, 3> reference{};
+    const std::pair<int, int> sizes[] = {{1280, 720}, {2560, 1440}, {1080, 2340}, {1280, 1250}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        engine::DriveOptions options;
+        options.width = w;
+        options.height = h;
+        support::Harness harness(options);
+        ASSERT_TRUE(harness.Start());
+        const long drawn = engine::Renderer::framesDrawn();
+        while (harness.now() < 3.05) {
+            harness.Advance(3 * kStep);
+            ASSERT_NE(engine::Renderer::LastFrame(), nullptr);
+        }
+        EXPECT_GE(engine::Renderer::framesDrawn() - drawn, 60);
+        const auto frame = engine::Renderer::LastFrame();
+        ASSERT_EQ(frame->width(), w);
+        ASSERT_EQ(frame->height(), h);
+        const auto pot = potColour(*frame);
+        if (w == 1280 && h == 720) reference = pot;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(pot[i], reference[i], 6) << "channel " << i;
+    }
 }
 
 }  // namespace
