@@ -82,6 +82,35 @@ out "$work/pop.wav" "$sounds/pop.ogg" -6
 espeak-ng -v en-us+f3 -s 130 -p 75 -w "$work/yum.wav" "Mmm, yummy!"
 out "$work/yum.wav" "$sounds/yum.ogg" -6
 
+# The dumplings: vegetables landing in the bowl, the shelf sliding, shaking and pouring the
+# seasonings, stirring the filling (a loop), the press and the dipping.
+sox -q -n -r 44100 -c 1 "$work/garlic.wav" synth 0.12 sine 900-500 fade q 0.002 0.12 0.09 : synth 0.06 sine 1200-800 fade q 0.002 0.06 0.05
+out "$work/garlic.wav" "$sounds/veg_garlic.ogg" -8
+sox -q -n -r 44100 -c 1 "$work/cabbage.wav" synth 0.18 brownnoise lowpass 900 fade q 0.002 0.18 0.15 : synth 0.02 sine 200
+out "$work/cabbage.wav" "$sounds/veg_cabbage.ogg" -6
+sox -q -n -r 44100 -c 1 "$work/onion.wav" synth 0.16 sine 260-120 fade q 0.002 0.16 0.13
+out "$work/onion.wav" "$sounds/veg_onion.ogg" -6
+sox -q -n -r 44100 -c 1 "$work/slide_in.wav" synth 0.5 pinknoise bandpass 900 1200 fade q 0.2 0.5 0.25
+out "$work/slide_in.wav" "$sounds/slide_in.ogg" -14
+sox -q -n -r 44100 -c 1 "$work/slide_out.wav" synth 0.5 pinknoise bandpass 1400 1200 fade q 0.15 0.5 0.3 reverse
+out "$work/slide_out.wav" "$sounds/slide_out.ogg" -14
+sox -q -n -r 44100 -c 1 "$work/shake.wav" synth 0.4 whitenoise highpass 3000 tremolo 12 100 fade q 0.01 0.4 0.1
+out "$work/shake.wav" "$sounds/shake.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/glug.wav" synth 2.5 sine 320 tremolo 6 100 lowpass 900 fade q 0.1 2.5 0.5
+out "$work/glug.wav" "$sounds/sauce_pour.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/stir.wav" synth 4 brownnoise bandpass 500 400 tremolo 2 70
+out "$work/stir.wav" "$sounds/stir_loop.ogg" -14
+sox -q -n -r 44100 -c 1 "$work/mince.wav" synth 0.35 pinknoise lowpass 700 tremolo 20 80 fade q 0.02 0.35 0.2
+out "$work/mince.wav" "$sounds/mince.ogg" -8
+sox -q -n -r 44100 -c 1 "$work/press_close.wav" synth 0.08 square 320 lowpass 1800 fade q 0.001 0.08 0.06 : synth 0.06 square 220 lowpass 1200 fade q 0.001 0.06 0.05
+out "$work/press_close.wav" "$sounds/press_close.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/press_open.wav" synth 0.15 sine 300-900 fade q 0.002 0.15 0.1
+out "$work/press_open.wav" "$sounds/press_open.ogg" -8
+sox -q -n -r 44100 -c 1 "$work/plop.wav" synth 0.14 sine 420-160 fade q 0.002 0.14 0.1
+out "$work/plop.wav" "$sounds/plop.ogg" -6
+sox -q -n -r 44100 -c 1 "$work/dip.wav" synth 0.2 sine 700-1400 tremolo 30 60 fade q 0.005 0.2 0.15
+out "$work/dip.wav" "$sounds/dip.ogg" -8
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0

@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # tools/make_sounds.sh
+  sox libsox-fmt-all espeak-ng
 )
 
 missing=()
