@@ -25,6 +25,7 @@
 #include "engine/scene/field_text.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
+#include "engine/ui/stage.h"
 
 #ifndef PLATTERLY_ASSETS_DIR
 #define PLATTERLY_ASSETS_DIR "assets"
@@ -189,19 +190,23 @@ void Driver::Resume() {
     World::SetPaused(false);
 }
 
-void Driver::Press(float x, float y) {
+bool Driver::Press(float x, float y) {
+    if (!Screen::Contains({x, y})) return false;
     pointerX_ = x;
     pointerY_ = y;
     pointerDown_ = true;
     Pointer::Push({PointerEvent::Kind::Down, {x, y}, 0});
     StepFrame();
+    return true;
 }
 
-void Driver::Move(float x, float y) {
+bool Driver::Move(float x, float y) {
+    if (!Screen::Contains({x, y})) return false;
     pointerX_ = x;
     pointerY_ = y;
     Pointer::Push({PointerEvent::Kind::Move, {x, y}, 0});
     StepFrame();
+    return true;
 }
 
 void Driver::Release() {
@@ -241,9 +246,17 @@ bool Driver::ScreenPointOf(const std::string& object, float& x, float& y, std::s
     return true;
 }
 
+bool Driver::ReachablePointOf(const std::string& object, float& x, float& y, std::string& why) {
+    if (!ScreenPointOf(object, x, y, why)) return false;
+    if (Screen::Contains({x, y})) return true;
+    why = Str(Quoted(object), " is off the screen: its centre is at ", Vec({x, y}), " on a ", Screen::width(),
+              " x ", Screen::height(), " screen");
+    return false;
+}
+
 bool Driver::Tap(const std::string& object, std::string& why) {
     float x = 0, y = 0;
-    if (!ScreenPointOf(object, x, y, why)) return false;
+    if (!ReachablePointOf(object, x, y, why)) return false;
     Press(x, y);
     Release();
     return true;
@@ -251,7 +264,7 @@ bool Driver::Tap(const std::string& object, std::string& why) {
 
 bool Driver::Drag(const std::string& from, const std::string& to, double seconds, std::string& why) {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!ScreenPointOf(from, x0, y0, why) || !ScreenPointOf(to, x1, y1, why)) return false;
+    if (!ReachablePointOf(from, x0, y0, why) || !ReachablePointOf(to, x1, y1, why)) return false;
     Press(x0, y0);
     const int steps = std::max(1, int(std::lround(seconds / kStep)));
     for (int i = 1; i <= steps; ++i) {
@@ -376,6 +389,27 @@ Check Driver::AnchoredAt(const std::string& object, float x, float y, float tole
     Vec2 at = t->isRect() ? t->anchoredPosition() : t->localPosition().xy();
     bool holds = std::fabs(at.x - x) <= tolerance && std::fabs(at.y - y) <= tolerance;
     return {holds, Str(Quoted(object), " is at ", Vec(at))};
+}
+
+namespace {
+std::string BoundsText(const GameObject* go) {
+    Vec2 lo, hi;
+    if (!Stage::ScreenBounds(go, lo, hi)) return Str(Quoted(go->name()), " shows nothing");
+    return Str(Quoted(go->name()), " spans ", Vec(lo), " to ", Vec(hi), " on a ", Screen::width(), " x ",
+               Screen::height(), " screen");
+}
+}  // namespace
+
+Check Driver::WhollyOnScreen(const std::string& object) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    return {Stage::WhollyOnScreen(go), BoundsText(go)};
+}
+
+Check Driver::WhollyOffScreen(const std::string& object) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    return {Stage::WhollyOffScreen(go), BoundsText(go)};
 }
 
 bool Driver::Dump(const std::string& object, std::string& out) const {

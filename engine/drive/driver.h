@@ -55,18 +55,23 @@ public:
     void Resume();
 
     // The pointer as a finger moves it, in screen pixels from the bottom left; each call
-    // steps one frame so the event system sees every event in its own frame.
-    void Press(float x, float y);
-    void Move(float x, float y);
+    // steps one frame so the event system sees every event in its own frame. A pixel off the
+    // screen is out of a finger's reach: false, and nothing happens.
+    bool Press(float x, float y);
+    bool Move(float x, float y);
     void Release();
-    // Press and release at the centre of the object on screen; false when it is missing.
+    // Press and release at the centre of the object on screen; false when it is missing or its
+    // centre is off the screen.
     bool Tap(const std::string& object, std::string& why);
-    // Press on `from`, move to the centre of `to` in frame steps over `seconds`, release.
+    // Press on `from`, move to the centre of `to` in frame steps over `seconds`, release; false
+    // as for a tap, of either end.
     bool Drag(const std::string& from, const std::string& to, double seconds, std::string& why);
     // Writes the current frame as PNG; a relative path is taken from the shots folder.
     bool Shot(const std::string& file, std::string& why);
     // Where an object's centre is on the screen: its rect's centre, or its position.
     static bool ScreenPointOf(const std::string& object, float& x, float& y, std::string& why);
+    // ScreenPointOf, and false when that point is off the screen.
+    static bool ReachablePointOf(const std::string& object, float& x, float& y, std::string& why);
 
     // By path from a root ("Canvas/Stove/Power Button") or by name: the first active
     // object of that name in hierarchy order, else the first inactive one.
@@ -87,6 +92,9 @@ public:
     // The object's image shows the sprite `name`: its whole asset path or its last parts.
     Check SpriteShows(const std::string& object, const std::string& name) const;
     Check AnchoredAt(const std::string& object, float x, float y, float tolerance) const;
+    // All the object shows lies on the screen / none of it does.
+    Check WhollyOnScreen(const std::string& object) const;
+    Check WhollyOffScreen(const std::string& object) const;
 
     // The subtree of `object` (the whole scene when empty) as JSON text; false when missing.
     bool Dump(const std::string& object, std::string& out) const;

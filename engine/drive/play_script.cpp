@@ -7,9 +7,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/drive/driver.h"
+#include "engine/platform/screen.h"
 
 namespace engine {
 
@@ -37,7 +39,8 @@ struct Arity {
 };
 constexpr Arity kConditions[] = {{"active", 1}, {"inactive", 1}, {"exists", 1}, {"missing", 1},
                                  {"scene", 1},  {"sound", 1},    {"silent", 0}, {"prefs", 2},
-                                 {"flag", 1},   {"field", 3},    {"sprite", 2}, {"at", 3}};
+                                 {"flag", 1},   {"field", 3},    {"sprite", 2}, {"at", 3},
+                                 {"onscreen", 1}, {"offscreen", 1}};
 
 // The longest stretch of simulated time one line may ask for: a day. Past it (or at inf, or
 // nan) a wait would overflow its frame count and an `until` would never come back.
@@ -158,6 +161,10 @@ Check Evaluate(Driver& d, const Condition& c, bool consume) {
         r = d.AnchoredAt(a[0], c.x, c.y, c.tolerance);
     } else if (c.kind == "sprite") {
         r = d.SpriteShows(a[0], a[1]);
+    } else if (c.kind == "onscreen") {
+        r = d.WhollyOnScreen(a[0]);
+    } else if (c.kind == "offscreen") {
+        r = d.WhollyOffScreen(a[0]);
     }
     if (!wrong.empty()) throw ScriptWrong{wrong};
     return r;
@@ -343,17 +350,23 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                     ++failed;
                     out << "  FAILED\n" << where(line) << "saw " << r.saw << "\n";
                 }
-            } else if (cmd == "tap") {
-                out << "\n";
-                if (!d.Tap(w[1], why)) throw ScriptWrong{why};
-            } else if (cmd == "drag") {
-                out << "\n";
+            } else if (cmd == "tap" || cmd == "drag") {
+                // Naming nothing is the script's fault; an object out of a finger's reach is the game's.
+                for (size_t i : cmd == "tap" ? std::vector<size_t>{1} : std::vector<size_t>{1, 3})
+                    if (!Driver::Find(w[i])) throw ScriptWrong{Str("no object \"", w[i], "\"")};
                 const double seconds = w.size() == 6 ? std::strtod(w[5].c_str(), nullptr) : kDefaultDrag;
-                if (!d.Drag(w[1], w[3], seconds, why)) throw ScriptWrong{why};
+                if (cmd == "tap" ? d.Tap(w[1], why) : d.Drag(w[1], w[3], seconds, why)) {
+                    out << "\n";
+                } else {
+                    ++failed;
+                    out << "  FAILED\n" << where(line) << why << "\n";
+                }
             } else if (cmd == "press" || cmd == "move") {
                 out << "\n";
                 const float x = std::strtof(w[1].c_str(), nullptr), y = std::strtof(w[2].c_str(), nullptr);
-                cmd == "press" ? d.Press(x, y) : d.Move(x, y);
+                if (!(cmd == "press" ? d.Press(x, y) : d.Move(x, y)))
+                    throw ScriptWrong{Str("(", w[1], ", ", w[2], ") is off the ", Screen::width(), " x ",
+                                          Screen::height(), " screen")};
             } else if (cmd == "shot") {
                 // The script is sound; the picture did not reach the disk. The line fails, the rest runs.
                 if (d.Shot(w[1], why)) {

@@ -1,5 +1,6 @@
 #include "engine/platform/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -55,15 +56,30 @@ void Screen::RemoveResizeListener(int id) {
 }
 
 float Screen::canvasScale() {
-    return static_cast<float>(S().height) / kReferenceHeight;
+    // The smaller of the two fits, so both reference sides fit on the screen.
+    return std::min(static_cast<float>(S().width) / kReferenceWidth, static_cast<float>(S().height) / kReferenceHeight);
 }
 
 Vec2 Screen::canvasSize() {
-    return {static_cast<float>(S().width) / canvasScale(), kReferenceHeight};
+    const float s = canvasScale();
+    return {static_cast<float>(S().width) / s, static_cast<float>(S().height) / s};
+}
+
+bool Screen::Contains(Vec2 pixel) {
+    return pixel.x >= 0 && pixel.y >= 0 && pixel.x <= static_cast<float>(S().width) &&
+           pixel.y <= static_cast<float>(S().height);
 }
 
 float Camera::pixelsPerWorldUnit() {
-    return static_cast<float>(Screen::height()) / (2 * kHalfHeight);
+    return Screen::canvasScale() * kUiUnitsPerWorldUnit;
+}
+
+float Camera::halfHeight() {
+    return static_cast<float>(Screen::height()) / 2 / pixelsPerWorldUnit();
+}
+
+float Camera::halfWidth() {
+    return static_cast<float>(Screen::width()) / 2 / pixelsPerWorldUnit();
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float z) {

@@ -4,9 +4,9 @@
 
 namespace engine {
 
-// Makes its object the screen-filling UI rect on the camera's canvas plane: the reference
-// height scaled to the screen, the width following the screen's shape. Re-laid on a resize,
-// so anchored children keep to their edges and corners.
+// Makes its object the screen-filling UI rect on the camera's canvas plane, fitted so the
+// 1280 x 720 reference frame shows whole: wider screens add width, narrower ones height (see
+// Screen). Re-laid on a resize, so anchored children keep to their edges and corners.
 class Canvas : public Script {
     ENGINE_COMPONENT(Canvas)
 

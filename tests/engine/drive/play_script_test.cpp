@@ -147,6 +147,36 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
     }
 }
 
+// A finger reaches only the screen: a pixel beyond it is the script's mistake, an object beyond
+// it is the game's.
+TEST(PlayScriptRun, WhatLiesOffTheScreenIsOutOfReach) {
+    const RunCase cases[] = {
+        {"a press off the screen", "scene \"Stage Lab\"\npress 1300 200\n", 2,
+         "t.play:2: (1300, 200) is off the 1280 x 720 screen"},
+        {"a move off the screen", "scene \"Stage Lab\"\npress 10 10\nmove 10 -1\n", 2,
+         "t.play:3: (10, -1) is off the 1280 x 720 screen"},
+        {"the screen's last pixel is on it", "scene \"Stage Lab\"\npress 1280 720\nrelease\n", 0,
+         "0 passed, 0 failed"},
+        {"a tap off the screen fails and the play goes on",
+         "scene \"Stage Lab\"\ntap Far\nexpect exists Near\n", 1,
+         "t.play:2: \"Far\" is off the screen: its centre is at (1540.0, 360.0) on a 1280 x 720 screen"},
+        {"a drag from off the screen", "scene \"Stage Lab\"\ndrag Far to Near\n", 1, "\"Far\" is off the screen"},
+        {"a drag to off the screen", "scene \"Stage Lab\"\ndrag Near to Far\n", 1, "\"Far\" is off the screen"},
+        {"a cut button is still reached at its centre", "scene \"Stage Lab\"\ntap Cut\n", 0, "0 passed, 0 failed"},
+        {"wholly on, cut, wholly off",
+         "scene \"Stage Lab\"\nexpect onscreen Near\nexpect not onscreen Cut\nexpect not offscreen Cut\n"
+         "expect offscreen Far\nexpect offscreen Jar\n",
+         0, "5 passed, 0 failed"},
+        {"what a cut one spans", "scene \"Stage Lab\"\nexpect onscreen Cut\n", 1,
+         "saw \"Cut\" spans (1180.0, 300.0) to (1300.0, 420.0) on a 1280 x 720 screen"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunText(c.script, out), c.code) << c.name << "\n" << out;
+        EXPECT_NE(out.find(c.saw), std::string::npos) << c.name << "\n" << out;
+    }
+}
+
 TEST(PlayScriptRun, AnUnexpectedErrorFailsThePlayAnExpectedOneDoesNot) {
     for (bool expected : {true, false}) {
         support::Harness h;

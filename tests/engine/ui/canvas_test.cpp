@@ -22,17 +22,18 @@ void ExpectNear(Vec2 a, Vec2 b, const std::string& what) {
 
 TEST(Canvas, FillsTheScreenAtEveryShape) {
     UiWorld w;
+    // The 1280 x 720 frame shows whole: wider screens add width, 4:3 adds height.
     const struct {
         int width, height;
-        float canvasWidth;
-    } screens[] = {
-        {1280, 720, 1280}, {2400, 1080, 1280 * (2400.0f / 1080) * (720.0f / 1280)}, {1024, 768, 960}};
+        float canvasWidth, canvasHeight;
+    } screens[] = {{1280, 720, 1280, 720}, {2400, 1080, 2400 * 720.0f / 1080, 720},
+                   {2520, 1080, 1680, 720}, {1024, 768, 1280, 960}, {640, 480, 1280, 960}};
     for (const auto& s : screens) {
         Screen::SetSize(s.width, s.height);
         const std::string what = Str(s.width, "x", s.height);
         Transform* t = w.canvas->transform();
         EXPECT_NEAR(t->rect().width, s.canvasWidth, 0.01f) << what;
-        EXPECT_NEAR(t->rect().height, 720, 0.01f) << what;
+        EXPECT_NEAR(t->rect().height, s.canvasHeight, 0.01f) << what;
         EXPECT_NEAR(t->position().z, Camera::kZ + Camera::kCanvasDistance, 1e-4f) << what;
         const auto corners = t->GetWorldCorners();
         ExpectNear(ScreenOf(corners[0]), {0, 0}, what);

@@ -408,6 +408,7 @@ TEST_F(MoreGamesTest, OpeningSlidesThePanelInAndClosingSlidesItOut) {
 
     // Open again straight after a close: the closing slide's end must not hide it.
     Tap("More Games Button");
+    h_->Advance(0.2);  // in reach of a finger
     Tap("Close Button");
     h_->Advance(0.1);
     Tap("More Games Button");
