@@ -108,10 +108,11 @@ void ScreenShotScript::SaveClicked() {
     StartCoroutine(SaveToGallery(engine::Screen::width(), engine::Screen::height()));
 }
 
-std::string ScreenShotScript::SnapshotFileName(const std::tm& localTime) {
+std::string ScreenShotScript::SnapshotFileName(const std::tm& localTime, int copy) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%m%d%Y%H%M%S", &localTime);
-    return engine::Str(kFolderName, stamp, ".png");
+    if (copy <= 1) return engine::Str(kFolderName, stamp, ".png");
+    return engine::Str(kFolderName, stamp, "_", copy, ".png");
 }
 
 engine::Routine ScreenShotScript::SaveToGallery(int, int) {
@@ -134,7 +135,12 @@ engine::Routine ScreenShotScript::SaveToGallery(int, int) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string path = folder + "/" + SnapshotFileName(local);
+    // The stamp has whole seconds: a quick second save must not overwrite the first picture.
+    std::string path;
+    for (int copy = 1;; ++copy) {
+        path = folder + "/" + SnapshotFileName(local, copy);
+        if (!std::filesystem::exists(path, ec)) break;
+    }
     std::string why;
     if (!engine::WriteFileAtomic(
             path, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), &why)) {

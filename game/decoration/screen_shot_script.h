@@ -58,14 +58,15 @@ public:
     // `name` is what the picture would be called; the capture keeps it in memory only.
     engine::Routine TakeScreenshot(int width, int height, std::string name);
     // Writes the shown picture as JPEG to <pictures>/Platterly/Platterly<MMddyyyyHHmmss>.png
-    // (the name keeps ".png"), opens it and tells the player. The size is not used.
+    // (the name keeps ".png"; a second save within the same second adds "_2", "_3"...), opens it
+    // and tells the player. The size is not used.
     engine::Routine SaveToGallery(int width, int height);
 
     const std::shared_ptr<engine::Texture>& screenShot() const { return _screenShot; }
     // Whether the freeze of the last click is still waiting to happen.
     bool freezePending() const;
-    // The file name a save at this local time gets.
-    static std::string SnapshotFileName(const std::tm& localTime);
+    // The file name the `copy`th save at this local time gets (1 for the first).
+    static std::string SnapshotFileName(const std::tm& localTime, int copy = 1);
 
 private:
     long freezeId_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -230,6 +231,8 @@ TEST(ScreenShot, TheFileNameIsMonthDayYearAndTime) {
     t.tm_min = 5;
     t.tm_sec = 4;
     EXPECT_EQ(ScreenShotScript::SnapshotFileName(t), "Platterly03072024210504.png");
+    EXPECT_EQ(ScreenShotScript::SnapshotFileName(t, 1), "Platterly03072024210504.png");
+    EXPECT_EQ(ScreenShotScript::SnapshotFileName(t, 3), "Platterly03072024210504_3.png");
 }
 
 class Saving : public testing::Test {
@@ -283,6 +286,26 @@ TEST_F(Saving, TheSaveButtonWritesAJpegToTheGalleryAndOpensIt) {
     EXPECT_EQ(engine::Application::openedUrls().back(), engine::Application::FileUrl(saved[0].string()));
     EXPECT_TRUE(NoticeShows(ScreenShotScript::kSavedNotice));
     EXPECT_TRUE(lab.stuff()->activeSelf()) << "saving closed the panel";
+}
+
+TEST_F(Saving, SavesWithinOneSecondEachMakeTheirOwnFile) {
+    lab.Tap("Camera Button");
+    lab.h.Advance(1.5);
+    // Three in one frame: the stamp cannot have moved on between them.
+    for (int i = 0; i < 3; ++i) lab.shot->SaveClicked();
+    lab.h.Frame();
+
+    auto saved = Saved();
+    ASSERT_EQ(saved.size(), 3u);
+    std::sort(saved.begin(), saved.end());
+    const std::string first = saved[0].filename().string();
+    EXPECT_TRUE(std::regex_match(first, std::regex(R"(Platterly\d{14}\.png)"))) << first;
+    const std::string stem = first.substr(0, first.size() - 4);
+    EXPECT_EQ(saved[1].filename().string(), stem + "_2.png");
+    EXPECT_EQ(saved[2].filename().string(), stem + "_3.png");
+    // Each one is opened, the newest last.
+    ASSERT_GE(engine::Application::openedUrls().size(), 3u);
+    EXPECT_EQ(engine::Application::openedUrls().back(), engine::Application::FileUrl(saved[2].string()));
 }
 
 TEST_F(Saving, AFailedSaveSaysWhereAndShowsNoNotice) {
