@@ -171,6 +171,12 @@ void Lift(const PointerEvent& e) {
 [[maybe_unused]] const bool hooked = [] {
     World::AddPhaseHook(FramePhase::Input, [] { EventSystem::Process(Pointer::Take()); });
     World::AddResetHook([] { EventSystem::Reset(); });
+    World::AddPauseHook([](bool paused) {
+        if (!paused) return;
+        // What the pointer did before the pause still counts; then its press is over.
+        EventSystem::Process(Pointer::Take());
+        EventSystem::EndPress();
+    });
     return true;
 }();
 
@@ -219,6 +225,21 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
                 break;
         }
     }
+}
+
+void EventSystem::EndPress() {
+    Gesture& g = G();
+    if (!g.down) return;
+    // Ends where the pointer was last seen and is no click: the finger did not let go on purpose.
+    g.data.delta = {};
+    g.down = false;
+    Gesture ending = g;
+    Send<PointerUpHandler>(ending.upTarget, [&](PointerUpHandler* h) { h->OnPointerUp(ending.data); });
+    if (ending.data.dragging)
+        Send<EndDragHandler>(ending.dragTarget, [&](EndDragHandler* h) { h->OnEndDrag(ending.data); });
+    ending.data.dragging = false;
+    // The finger is still followed, so its later moves and its lift belong to no gesture.
+    G().data = ending.data;
 }
 
 void EventSystem::Reset() {

@@ -30,6 +30,9 @@ public:
 
     // What the input phase runs with the frame's pointer events.
     static void Process(const std::vector<PointerEvent>& events);
+    // Ends the press in progress as a release where the pointer stands, without a click; the
+    // pointer's later moves and lift are ignored until it presses again. A pause runs it.
+    static void EndPress();
     // Forgets the pointer (a world reset).
     static void Reset();
 

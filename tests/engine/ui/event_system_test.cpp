@@ -224,4 +224,38 @@ TEST_F(EventSystemTest, AWorldResetForgetsAPressInProgress) {
     EXPECT_EQ(TakeLog(), (Log_{"down Jug"}));
 }
 
+// Losing focus ends the press: the held object hears its release (no click) at once, and
+// what the still-held pointer does afterwards belongs to no gesture until it presses again.
+TEST_F(EventSystemTest, APauseEndsThePressInProgress) {
+    struct Case {
+        const char* name;
+        bool dragged;
+        Log_ atPause;
+    } cases[] = {
+        {"a press", false, {"up Jug"}},
+        {"a drag", true, {"up Jug", "end Jug"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Down({0, 0});
+        if (c.dragged) w.Move({300, 0});
+        TakeLog();
+        World::SetPaused(true);
+        EXPECT_EQ(TakeLog(), c.atPause);
+        EXPECT_FALSE(EventSystem::pointerDown());
+        World::SetPaused(false);
+        w.Move({0, 0});
+        w.Move({300, 0});
+        w.Up({300, 0});
+        EXPECT_EQ(TakeLog(), Log_{});
+        w.Down({300, 0});
+        w.Up({300, 0});
+        EXPECT_EQ(TakeLog(), (Log_{"down Pan", "up Pan", "click Pan"}));
+    }
+    // A pause with nothing pressed tells nobody anything.
+    World::SetPaused(true);
+    World::SetPaused(false);
+    EXPECT_EQ(TakeLog(), Log_{});
+}
+
 }  // namespace

@@ -170,6 +170,34 @@ TEST_F(Props, ReleasePutsTheItemBackThenTellsTheControllerAndDropsTheBody) {
     EXPECT_EQ(go->GetComponent<engine::Rigidbody2D>(), nullptr);
 }
 
+// Minimising mid-drag is a release: the jug goes home at once and stays there while the
+// finger, still down, goes on moving; only a new press picks it up again.
+TEST_F(Props, APauseReleasesTheHeldItemForTheRestOfThePress) {
+    Item* jug = ItemOf("Jug");
+    GameObject* go = jug->gameObject();
+    PressOn("Jug");
+    h.driver().Move(600, 400);
+    h.driver().Move(640, 420);
+    h.driver().Pause();
+
+    EXPECT_EQ(Controller().heard, (Heard{"SetSelectedItem Jug", "ItemReleased Jug"}));
+    EXPECT_FALSE(jug->isHoldingItem);
+    EXPECT_EQ(jug->body(), nullptr);
+    EXPECT_EQ(ParentName(go), "Shelf");
+    h.driver().Resume();
+    h.driver().Move(700, 300);
+    h.driver().Move(720, 320);
+    h.driver().Release();
+    EXPECT_EQ(ParentName(go), "Shelf");
+    EXPECT_NEAR(go->transform()->anchoredPosition().x, 60, kTol);
+    EXPECT_NEAR(go->transform()->anchoredPosition().y, 20, kTol);
+    EXPECT_EQ(Controller().heard, (Heard{"SetSelectedItem Jug", "ItemReleased Jug"}));
+
+    PressOn("Jug");
+    EXPECT_TRUE(jug->isHoldingItem);
+    h.driver().Release();
+}
+
 // With or without going home, a release gives back parent, order, rotation, scale and the rest sprite.
 TEST_F(Props, ReleaseRestoresThePoseAndGoesHomeOnlyWhenAllowed) {
     for (bool goHome : {true, false}) {

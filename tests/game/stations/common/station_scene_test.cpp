@@ -183,7 +183,8 @@ TEST_F(StationLab, PausingPutsAHeldDraggableItemBack) {
         {"resume while held", true, false, false, true, true},
         {"before the first pick", false, false, true, true, false},
         {"after the drag was disabled", true, true, true, true, false},
-        {"a station without the handler", true, false, true, false, false},
+        // The pause ends the press: the item's own release takes it home.
+        {"a station without the handler", true, false, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
