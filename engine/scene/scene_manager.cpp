@@ -26,6 +26,7 @@ struct ManagerState {
     bool scheduled = false;
     int nextListener = 1;
     std::map<int, SceneManager::LoadedListener> listeners;
+    std::map<int, SceneManager::UnloadingListener> unloadingListeners;
     bool hooked = false;
 };
 
@@ -39,6 +40,7 @@ ManagerState& M() {
             m.pendingFallback.clear();
             m.scheduled = false;
             m.listeners.clear();
+            m.unloadingListeners.clear();
         });
     }
     return s;
@@ -159,6 +161,12 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         World::DiscardStaging(std::move(staging));
         return false;
     }
+    {
+        const std::string leaving = World::activeScene()->name();
+        auto unloading = M().unloadingListeners;  // a listener may remove itself
+        for (auto& [id, listener] : unloading)
+            if (M().unloadingListeners.count(id)) listener(leaving);
+    }
     World::ShowScene(std::move(staging));
     auto listeners = M().listeners;  // a listener may add or remove listeners
     for (auto& [id, listener] : listeners) listener(name, index);
@@ -207,6 +215,17 @@ int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
 
 void SceneManager::RemoveSceneLoadedListener(int id) {
     M().listeners.erase(id);
+}
+
+int SceneManager::AddSceneUnloadingListener(UnloadingListener listener) {
+    ManagerState& m = M();
+    int id = m.nextListener++;
+    m.unloadingListeners[id] = std::move(listener);
+    return id;
+}
+
+void SceneManager::RemoveSceneUnloadingListener(int id) {
+    M().unloadingListeners.erase(id);
 }
 
 }  // namespace engine

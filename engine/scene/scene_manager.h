@@ -36,6 +36,12 @@ public:
     // Called after every load, once the new scene's objects woke. Listeners are dropped by World::Reset.
     static int AddSceneLoadedListener(LoadedListener listener);
     static void RemoveSceneLoadedListener(int id);
+    // Called with the scene that is about to go, once its successor has loaded and before any of
+    // its objects is torn down: the last moment to move something of it to the survivors.
+    // Listeners are dropped by World::Reset.
+    using UnloadingListener = std::function<void(const std::string& name)>;
+    static int AddSceneUnloadingListener(UnloadingListener listener);
+    static void RemoveSceneUnloadingListener(int id);
 };
 
 }  // namespace engine

@@ -121,6 +121,12 @@ void SelectionScene::Describe(engine::TypeInfo<SelectionScene>& t) {
 ENGINE_REGISTER(SelectionScene)
 
 void SelectionScene::Start() {
+    // However the table is left, the finished dishes it borrowed must outlive it.
+    engine::Ref<SelectionScene> self = this;
+    unloadingListener = engine::SceneManager::AddSceneUnloadingListener([self](const std::string&) {
+        if (self) self->ParkDoneItems();
+    });
+
     adsManager = AdsFacade::Find();
     if (adsManager) adsManager->HideBanner();
 
@@ -164,6 +170,25 @@ void SelectionScene::Start() {
         AnimateTags();
     }
     OfferRate();
+}
+
+void SelectionScene::OnDestroy() {
+    if (unloadingListener) engine::SceneManager::RemoveSceneUnloadingListener(unloadingListener);
+    unloadingListener = 0;
+}
+
+void SelectionScene::ParkDoneItems() {
+    for (const Dish& d : Dishes()) {
+        engine::Transform* finalItem = (this->*d.finalItem).get();
+        if (!finalItem || !doneItems) continue;
+        finalItem->SetParent(doneItems->transform(), true);
+        finalItem->gameObject()->SetActive(false);
+        this->*d.finalItem = nullptr;
+    }
+    if (doneItems) {
+        doneItems->transform()->SetParent(nullptr, true);
+        engine::DontDestroyOnLoad(doneItems.get());
+    }
 }
 
 void SelectionScene::FindOrMakeDoneItems() {
@@ -300,17 +325,8 @@ void SelectionScene::OnNextClick(const std::string& sceneName) {
     if (sfx) sfx->PlayButtonSound();
     if (blackBg) blackBg->SetActive(true);
 
-    // Give the borrowed dishes back before this scene and its hierarchy go.
-    for (const Dish& d : Dishes()) {
-        engine::Transform* finalItem = (this->*d.finalItem).get();
-        if (!finalItem || !doneItems) continue;
-        finalItem->SetParent(doneItems->transform(), true);
-        finalItem->gameObject()->SetActive(false);
-    }
-    if (doneItems) {
-        doneItems->transform()->SetParent(nullptr, true);
-        engine::DontDestroyOnLoad(doneItems.get());
-    }
+    // Given back at once, before this scene and its hierarchy go.
+    ParkDoneItems();
 
     StoredKeys::isFromGamePlay.Write(1);
     Constants::showAdOnLoad = true;

@@ -18,8 +18,9 @@ class DialogsScript;
 class Sfx;
 
 // The dish table: eight dishes on two pages, each finished one standing in place of its
-// button, and the feast once all eight are done. Choosing a dish lends nothing to the next
-// scene but "Done Items", which it parks as a survivor first.
+// button, and the feast once all eight are done. The finished dishes are only borrowed from
+// "Done Items": whichever way the table is left (a dish choice, home, restart), they go back
+// into it and it survives the scene load.
 class SelectionScene : public engine::Script {
     ENGINE_COMPONENT(SelectionScene)
 
@@ -54,6 +55,7 @@ public:
     engine::Ref<engine::GameObject> moreGames;
 
     void Start() override;
+    void OnDestroy() override;
 
     void TeaClicked();
     void NoodlesClicked();
@@ -82,6 +84,8 @@ private:
     void OnNextClick(const std::string& sceneName);
     void SetUpFinalItem(engine::Transform* finalItem, engine::GameObject* button);
     void FindOrMakeDoneItems();
+    // Gives the placed dishes back to "Done Items" and keeps it across scene loads; idempotent.
+    void ParkDoneItems();
     void StartFeast();
     void OfferRate();
     void ChangePage(bool toSecond);
@@ -97,6 +101,7 @@ private:
 
     engine::Ref<Sfx> sfx;
     int finalItemCount = 0;  // finished dishes placed in this visit
+    int unloadingListener = 0;
     engine::Ref<AdsFacade> adsManager;
 };
 

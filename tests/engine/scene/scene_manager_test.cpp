@@ -133,6 +133,27 @@ TEST_F(SceneManagerTest, ListenersHearEveryLoadAfterTheSceneWoke) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
+// The leaving scene is still whole when its listeners hear of it; a failed load leaves it be.
+TEST_F(SceneManagerTest, UnloadingListenersHearTheLeavingSceneBeforeItIsTornDown) {
+    std::vector<std::string> heard;
+    int id = SceneManager::AddSceneUnloadingListener([&](const std::string& name) {
+        const SceneProbe* hall = ProbeAt("Hall");
+        heard.push_back(Str(name, hall && hall->isActiveAndEnabled() ? " whole" : ""));
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+    World::Step(kFrame);
+    Log::ExpectError("Bad Ref.json");
+    SceneManager::LoadSceneNow("Bad Ref");
+    EXPECT_EQ(SceneManager::activeSceneName(), "First");
+    SceneManager::LoadScene(1);
+    World::Step(kFrame);
+    // The first load leaves the world's empty start scene.
+    EXPECT_EQ(heard, (std::vector<std::string>{"", "First whole"}));
+    SceneManager::RemoveSceneUnloadingListener(id);
+    SceneManager::LoadSceneNow("First");
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 TEST_F(SceneManagerTest, ResetDropsAPendingLoad) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
     SceneManager::LoadScene("Second");

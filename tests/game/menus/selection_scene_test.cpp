@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -349,6 +350,75 @@ TEST_F(SelectionSceneTest, ChoosingTeaParksTheFinishedDishesAndGoesThroughTheLoa
     EXPECT_EQ(containers, 1);
     EXPECT_TRUE(finalNoodles->activeInHierarchy());
     EXPECT_FALSE(h_->Find("Canvas/First Selection/Noodles")->activeSelf());
+}
+
+// Whatever way the player leaves the table, the finished tea goes back into "Done Items",
+// which outlives the scene, and stands on the table again at the next visit.
+TEST_F(SelectionSceneTest, EveryWayOfLeavingTheTableKeepsTheFinishedDishes) {
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"a dish choice", [this] { Tap("Noodles"); }},
+        {"home",
+         [this] {
+             Tap("Canvas/Frame/Settings Button");
+             h_->Advance(0.6);
+             Tap("Home Button");
+             Tap("Canvas/Frame/Dialogs/Main Menu Dialog/Panel/Yes Button");
+         }},
+        {"restart",
+         [this] {
+             Tap("Canvas/Frame/Settings Button");
+             h_->Advance(0.6);
+             Tap("Restart Button");
+             Tap("Canvas/Frame/Dialogs/Restart Dialog/Panel/Yes Button");
+         }},
+        {"the next button",
+         [this] {
+             auto* settings = h_->Find("Canvas/Frame/Settings Button")->GetComponent<game::SettingsButton>();
+             settings->ShowNextButton("MainMenuScene", false);
+             Tap("Canvas/Frame/Next Button");
+         }},
+        {"from the second page", [this] {
+             Tap("Next Arrow");
+             h_->Advance(0.8);
+             Tap("Rice");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Constants::Reset();
+        h_.reset();
+        h_ = std::make_unique<support::Harness>();
+        // Kept across loads already, as after the first dish chain.
+        ASSERT_NE(MakeDoneItems(), nullptr);
+        Constants::teaDone = true;
+        engine::Ref<SelectionScene> left = Visit();
+        ASSERT_TRUE(left);
+        h_->Advance(0.6);  // past the frame's fade in
+        engine::Ref<GameObject> tea = h_->Find("Final Tea");
+        ASSERT_TRUE(tea);
+        ASSERT_TRUE(tea->activeInHierarchy());
+
+        c.leave();
+        ASSERT_TRUE(h_->AdvanceUntil([&] { return !left; }, 1.0)) << "the table was not left";
+        GameObject* doneItems = DoneItems();
+        ASSERT_NE(doneItems, nullptr);
+        EXPECT_EQ(doneItems->scene(), engine::World::survivors());
+        ASSERT_TRUE(tea) << "the finished tea died with the table";
+        EXPECT_EQ(tea->transform()->parent(), doneItems->transform());
+
+        const int errors = engine::Log::ErrorCount();
+        SelectionScene* table = Visit();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(engine::Log::ErrorCount(), errors);
+        EXPECT_EQ(table->placedCount(), 1);
+        EXPECT_TRUE(tea && tea->activeInHierarchy());
+        EXPECT_EQ(table->doneItems.get(), doneItems);
+        EXPECT_FALSE(h_->Find("Canvas/First Selection/Tea")->activeSelf());
+    }
 }
 
 TEST_F(SelectionSceneTest, EveryDishChoiceStoresItsVariantAndItsFirstStation) {
