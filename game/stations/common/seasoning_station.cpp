@@ -1,0 +1,332 @@
+#include "game/stations/common/seasoning_station.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/fx/particle_system.h"
+#include "engine/reflect/type_info.h"
+#include "engine/tween/tween.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/sfx.h"
+
+namespace game {
+
+using engine::Ease;
+using engine::GameObject;
+using engine::Log;
+using engine::Str;
+using engine::Transform;
+using engine::Tween;
+using engine::Vec3;
+
+namespace {
+constexpr int kSeasonings = 3;
+constexpr float kSlideTime = 0.75f;
+constexpr float kOfferHintDelay = 0.5f;
+constexpr Vec3 kOfferFrom{-0.5f, -0.5f, 0};
+constexpr Vec3 kOfferTo{-0.5f, 0, 0};
+constexpr float kFinishOutSlide = 0.75f;
+// The shaker's run.
+constexpr float kRaiseX = -190;
+constexpr float kShakeX = -154;
+constexpr float kShakeDrop = 23;
+constexpr float kRaiseTime = 0.25f;
+constexpr float kPause = 0.1f;
+constexpr float kTiltTime = 0.45f;
+constexpr float kShakeLeg = 0.25f;
+constexpr float kFirstSprinkle = 1.1f;
+constexpr float kSecondSprinkle = 0.5f;
+constexpr float kLayerFade = 0.55f;
+constexpr float kBackToShelf = 1.1f;
+// The bottle's pour.
+constexpr float kBottleTiltTime = 0.65f;
+constexpr float kPourTime = 4.25f;
+}  // namespace
+
+void SeasoningStation::Describe(engine::TypeInfo<SeasoningStation>& t) {
+    t.Base<StationScene>();
+    t.Field("spices", &SeasoningStation::spices);
+    t.Field("salt", &SeasoningStation::salt);
+    t.Field("pepper", &SeasoningStation::pepper);
+    t.Field("soyaSauce", &SeasoningStation::soyaSauce);
+    t.Field("saltSound", &SeasoningStation::saltSound);
+    t.Field("sauceSound", &SeasoningStation::sauceSound);
+    t.Field("itemInSound", &SeasoningStation::itemInSound);
+    t.Field("itemOutSound", &SeasoningStation::itemOutSound);
+    t.Field("spoon", &SeasoningStation::spoon);
+    t.Field("mixingScriptObject", &SeasoningStation::mixingScriptObject);
+    t.Field("allIngredients", &SeasoningStation::allIngredients);
+    t.Method("ShowSpices", &SeasoningStation::ShowSpices);
+    t.Method("ShowSpoon", &SeasoningStation::ShowSpoon);
+}
+ENGINE_REGISTER(SeasoningStation)
+
+SeasoningStation::SeasoningValues SeasoningStation::ValuesOf(Seasoner station) {
+    SeasoningValues v;  // the ingredients station's
+    if (station == Seasoner::Ingredients) return v;
+    v.guard = SpiceGuard::InDispatcher;
+    v.countedBefore = 0;
+    v.finishOutSoundDelay = 0.45f;
+    switch (station) {
+        case Seasoner::RiceMaking:
+        case Seasoner::NoodlesFrying:
+            v.shelfInSoundDelay = 0.45f;
+            v.shelfInDelay = 0;
+            v.shelfInFreesInput = true;
+            v.raiseY = 50;
+            v.bottleAt = {102, 232, 0};
+            v.pourSoundDelay = 0.2f;
+            v.sauceDelay = 0.3f;
+            if (station == Seasoner::RiceMaking) {
+                v.sauceScale = {1, 1, 0};
+                v.smokeEachSpice = true;
+            } else {
+                v.layerFade = false;
+                v.sauceScale = {1.5f, 1.5f, 0};
+                v.finish = Finish::ShelfOut;
+                v.finishCall = "ShowToppings";
+            }
+            break;
+        case Seasoner::SoupMaking:
+            v.raiseY = 80;
+            v.sauceLayer = SauceLayer::Alpha;
+            v.finish = Finish::ShelfOut;
+            v.finishCall = "StartBoiling";
+            break;
+        case Seasoner::Ingredients:
+            break;
+    }
+    return v;
+}
+
+// ---- the shelf
+
+void SeasoningStation::ShowSpices() {
+    const SeasoningValues& v = seasoningValues;
+    if (!Has(spices, "spices", "the spice shelf")) return;
+    if (Has(sfx, "sfx", "the spice shelf")) sfx->PlaySoundEffect(itemInSound, v.shelfInSoundDelay);
+    engine::Ref<SeasoningStation> self(this);
+    Tween::MoveLocalX(spices, 0, kSlideTime)
+        .SetEase(Ease::OutBack)
+        .SetDelay(v.shelfInDelay)
+        .OnComplete([self] {
+            if (!self) return;
+            self->Offer(0);
+            if (self->seasoningValues.shelfInFreesInput) {
+                if (self->blocker) self->blocker->SetActive(false);
+                self->isAddingIng = false;
+            }
+        });
+}
+
+Item* SeasoningStation::ShelfItem(int child, const char* block) const {
+    if (!Has(spices, "spices", block)) return nullptr;
+    Transform* shelf = spices->transform();
+    Item* item = child < shelf->childCount() ? shelf->GetChild(child)->gameObject()->GetComponent<Item>() : nullptr;
+    if (!item)
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": ", block, " needs an Item as child ",
+                       child, " of the spice shelf \"", spices->Path(), "\""));
+    return item;
+}
+
+void SeasoningStation::Offer(int child) {
+    Item* item = ShelfItem(child, "offering a seasoning");
+    if (!item) return;
+    item->gameObject()->SendMessage("EnableDrag", true);
+    Transform* target = SeasoningTarget();
+    if (!target) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the seasoning has no target to point at"));
+        return;
+    }
+    if (!Has(help, "help", "offering a seasoning")) return;
+    const Vec3 end = target->position() + kOfferTo;
+    help->ShowHelp(item->transform()->position() + kOfferFrom, end, kOfferHintDelay, false);
+}
+
+// ---- a seasoning goes in
+
+void SeasoningStation::ItemOnTriggerEnter(GameObject* interactWith) {
+    if (seasoningValues.guard == SpiceGuard::InDispatcher) {
+        if (isAddingIng) return;
+        isAddingIng = true;
+    }
+    if (AddSeasoning()) return;
+    OwnTriggerEnter(interactWith);
+}
+
+bool SeasoningStation::AddSeasoning() {
+    if (!selectedItem) return false;
+    const std::string& name = selectedItem->gameObject()->name();
+    void (SeasoningStation::*put)() = nullptr;
+    if (name == "Salt") put = &SeasoningStation::PutSalt;
+    if (name == "Pepper") put = &SeasoningStation::PutPepper;
+    if (name == "Soya Sauce") put = &SeasoningStation::PutSauce;
+    if (!put) return false;
+    ResetProps();
+    (this->*put)();
+    return true;
+}
+
+bool SeasoningStation::Guarded() {
+    if (seasoningValues.guard != SpiceGuard::InPut) return false;
+    if (puttingSpice) return true;
+    puttingSpice = true;
+    return false;
+}
+
+void SeasoningStation::PutSalt() {
+    if (!Guarded()) Shake(salt.get());
+}
+
+void SeasoningStation::PutPepper() {
+    if (!Guarded()) Shake(pepper.get());
+}
+
+void SeasoningStation::Shake(GameObject* layer) {
+    const SeasoningValues& v = seasoningValues;
+    if (!selectedItem) return;
+    engine::Ref<GameObject> shaker = selectedItem->gameObject();
+    engine::Ref<engine::ParticleSystem> sprinkle = shaker->GetComponentInChildren<engine::ParticleSystem>(true);
+    engine::Ref<GameObject> shown = v.layerFade ? layer : nullptr;
+    if (v.layerFade && !shown)
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the ", shaker->name(),
+                       " shaker has no layer to show on the food (`salt` or `pepper` is not set)"));
+    const float y = v.raiseY;
+
+    Tween::Sequence(gameObject())
+        .Append(Tween::MoveLocal(shaker, {kRaiseX, y, 0}, kRaiseTime))
+        .AppendInterval(kPause)
+        .Append(Tween::RotateZ(shaker, kShakerTilt, kTiltTime))
+        .AppendCallback([shaker] {
+            if (shaker) shaker->transform()->SetLocalEulerAngles({0, 0, kShakerTilt});
+        })
+        .AppendInterval(kPause)
+        .Append(Tween::MoveLocal(shaker, {kShakeX, y - kShakeDrop, 0}, kShakeLeg).SetLoops(2, engine::LoopType::PingPong));
+
+    engine::Ref<SeasoningStation> self(this);
+    auto sprinkleOnce = [self, sprinkle] {
+        if (!self) return;
+        if (sprinkle) sprinkle->Play();
+        if (self->sfx) self->sfx->PlaySoundEffect(self->saltSound);
+    };
+    Tween::Sequence(gameObject())
+        .AppendInterval(kFirstSprinkle)
+        .AppendCallback(sprinkleOnce)
+        .AppendInterval(kSecondSprinkle)
+        .AppendCallback([sprinkleOnce, shown] {
+            sprinkleOnce();
+            if (shown) Tween::Alpha(shown, 1, kLayerFade);
+        })
+        .AppendInterval(kBackToShelf)
+        .AppendCallback([self, shaker] {
+            if (!self) return;
+            if (shaker) {
+                if (auto* item = shaker->GetComponent<Item>()) item->Reset();
+            }
+            self->SpiceAdded();
+        });
+}
+
+void SeasoningStation::PutSauce() {
+    if (Guarded()) return;
+    const SeasoningValues& v = seasoningValues;
+    if (!selectedItem) return;
+    Transform* target = SeasoningTarget();
+    if (!target) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the sauce has no pot, pan or bowl to go in"));
+        return;
+    }
+    engine::Ref<GameObject> bottle = selectedItem->gameObject();
+    bottle->transform()->SetParent(target, false);
+    bottle->transform()->SetLocalPosition(v.bottleAt);
+    engine::Ref<SeasoningStation> self(this);
+    Tween::RotateZ(bottle, kBottleTilt, kBottleTiltTime).OnComplete([self, bottle] {
+        if (!self || !bottle) return;
+        const SeasoningValues& v = self->seasoningValues;
+        if (auto* pour = bottle->GetComponentInChildren<engine::ParticleSystem>(true)) pour->Play();
+        if (self->sfx) self->sfx->PlaySoundEffect(self->sauceSound, v.pourSoundDelay);
+        auto done = [self, bottle] {
+            if (!self) return;
+            self->SaucePoured();
+            if (bottle) {
+                if (auto* item = bottle->GetComponent<Item>()) item->Reset();
+            }
+            self->SpiceAdded();
+        };
+        if (!self->soyaSauce) {
+            Log::Error(Str(self->Type().name, " on \"", self->gameObject()->Path(),
+                           "\": the sauce needs `soyaSauce`, which the scene does not set"));
+            Tween::DelayedCall(self->gameObject(), v.sauceDelay + kPourTime, done);
+            return;
+        }
+        engine::TweenHandle layer = v.sauceLayer == SauceLayer::Scale
+                                        ? Tween::Scale(self->soyaSauce, v.sauceScale, kPourTime)
+                                        : Tween::Alpha(self->soyaSauce, 1, kPourTime);
+        layer.SetDelay(v.sauceDelay).OnComplete(done);
+    });
+}
+
+// ---- next seasoning or the end of the shelf
+
+void SeasoningStation::SpiceAdded() {
+    const SeasoningValues& v = seasoningValues;
+    ++ingCount;
+    if (v.smokeEachSpice && Has(smoke, "smoke", "a seasoning added")) smoke->SetActive(true);
+    const int used = ingCount - v.countedBefore;
+    if (used >= kSeasonings) {
+        if (v.finishOutSoundDelay >= 0 && sfx) sfx->PlaySoundEffect(itemOutSound, v.finishOutSoundDelay);
+        if (v.finish == Finish::SpoonHandOff) {
+            ShowSpoon();
+        } else if (Has(spices, "spices", "the spice shelf leaving")) {
+            engine::Ref<SeasoningStation> self(this);
+            const std::string call = v.finishCall;
+            Tween::MoveLocalX(spices, v.shelfOutX, kFinishOutSlide).SetEase(Ease::InBack).OnComplete([self, call] {
+                if (self && !call.empty()) self->Invoke(call, 0);
+            });
+        }
+    } else {
+        Offer(used);
+    }
+    if (v.guard == SpiceGuard::InPut) {
+        puttingSpice = false;
+    } else {
+        isAddingIng = false;
+    }
+    if (blocker) blocker->SetActive(false);
+    if (sfx) sfx->PlayVoiceOver();
+}
+
+// ---- the spoon goes to the stirring controller
+
+void SeasoningStation::ShowSpoon() {
+    const SpoonValues& v = spoonValues;
+    if (!Has(spoon, "spoon", "the spoon hand-off") || !Has(mixingScriptObject, "mixingScriptObject", "the spoon hand-off"))
+        return;
+    if (v.shelf && Has(spices, "spices", "the spoon hand-off")) {
+        if (sfx) sfx->PlaySoundEffect(itemOutSound, v.shelfOutSoundDelay);
+        Tween::MoveLocalX(spices, v.shelfOutX, kSlideTime).SetEase(Ease::InBack);
+    }
+    if (sfx) sfx->PlaySoundEffect(itemInSound, v.spoonSoundDelay);
+    engine::Ref<SeasoningStation> self(this);
+    Tween::MoveLocalX(spoon, v.spoonX, kSlideTime)
+        .SetEase(Ease::OutBack)
+        .SetDelay(v.spoonDelay)
+        .OnComplete([self] {
+            if (!self) return;
+            if (self->spoonValues.shelf && self->allIngredients) self->allIngredients->SetActive(false);
+            Item* tool = self->spoon ? self->spoon->GetComponent<Item>() : nullptr;
+            if (!tool) {
+                Log::Error(Str(self->Type().name, " on \"", self->gameObject()->Path(),
+                               "\": the spoon hand-off needs an Item on `spoon`"));
+                return;
+            }
+            // Its rest is here now, even if a finger takes it before the stirring starts.
+            tool->ResetStartPosition();
+            tool->SetSceneManager(self->mixingScriptObject.get());
+            if (self->mixingScriptObject) self->mixingScriptObject->SetActive(true);
+            self->gameObject()->SetActive(false);
+        });
+}
+
+}  // namespace game
