@@ -1,6 +1,8 @@
 #include "game/labs/seasoning_lab.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/image.h"
 #include "engine/reflect/type_info.h"
 #include "engine/ui/text.h"
 
@@ -57,6 +59,12 @@ void SeasoningLab::Use(Seasoner station) {
         handlerValues.guardItem = "Spoon";
     }
     ingCount = seasoningValues.countedBefore;
+    // The sauce layer waits small to grow, or unseen to fade in.
+    if (soyaSauce) {
+        const bool fades = seasoningValues.sauceLayer == SauceLayer::Alpha;
+        soyaSauce->transform()->SetLocalScale(fades ? engine::Vec3{1, 1, 1} : engine::Vec3{0.2f, 0.2f, 1});
+        if (auto* image = soyaSauce->GetComponent<engine::Image>()) image->color.a = fades ? 0 : 1;
+    }
     if (rowText) rowText->text = RowName(station);
     CancelInvoke("ShowSpices");
     Invoke("ShowSpices", kShelfCall);
