@@ -1,0 +1,147 @@
+#include "game/stations/dumplings_rolls/dumpling_boiling_scene.h"
+
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/fx/particle_system.h"
+#include "engine/reflect/type_info.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/mask.h"
+#include "game/frame/help.h"
+#include "game/frame/item.h"
+#include "game/frame/scene_names.h"
+#include "game/frame/sfx.h"
+
+namespace game {
+
+using engine::Ease;
+using engine::GameObject;
+using engine::Log;
+using engine::Str;
+using engine::Tween;
+
+void DumplingBoilingScene::Describe(engine::TypeInfo<DumplingBoilingScene>& t) {
+    t.Base<StationScene>();
+    t.Field("pot", &DumplingBoilingScene::pot);
+    t.Field("waterInPot", &DumplingBoilingScene::waterInPot);
+    t.Field("steamerInPot", &DumplingBoilingScene::steamerInPot);
+    t.Field("steamerLid", &DumplingBoilingScene::steamerLid);
+    t.Field("waterJug", &DumplingBoilingScene::waterJug);
+    t.Field("steamer", &DumplingBoilingScene::steamer);
+    t.Field("waterPourSound", &DumplingBoilingScene::waterPourSound);
+    t.Field("placeSound", &DumplingBoilingScene::placeSound);
+    t.Method("BoilDumpling", &DumplingBoilingScene::BoilDumpling);
+}
+ENGINE_REGISTER(DumplingBoilingScene)
+
+DumplingBoilingScene::DumplingBoilingScene() {
+    showHelp = true;
+    handOffValues = {SceneNames::kDumplingEating, Form::AnimateVoiceOver};
+    smokeValues.fromY = 48;
+    smokeValues.toY = 148;
+}
+
+bool DumplingBoilingScene::CheckFields() const {
+    const std::pair<const engine::RefBase&, const char*> needed[] = {
+        {pot, "pot"},           {waterInPot, "waterInPot"}, {steamerInPot, "steamerInPot"},
+        {steamerLid, "steamerLid"}, {waterJug, "waterJug"},   {steamer, "steamer"},
+        {help, "help"},         {settingsButton, "settingsButton"},
+    };
+    bool ok = true;
+    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the dumpling boiling") && ok;
+    return ok;
+}
+
+void DumplingBoilingScene::Start() {
+    StationScene::Start();
+    CheckFields();
+}
+
+void DumplingBoilingScene::PowerButtonClicked() {
+    PowerOn(waterJug.get(), pot ? pot->transform() : nullptr);
+}
+
+void DumplingBoilingScene::ItemOnTriggerEnter(GameObject*) {
+    if (!selectedItem) return;
+    const std::string& held = selectedItem->gameObject()->name();
+    if (held == "Water Jug") {
+        PourWater();
+        showHelp = false;
+        help->StopHelp();
+        waterJug->EnableDrag(false);
+    } else if (held == "Steamer") {
+        PutSteamerInPot();
+    }
+}
+
+// ---- the water
+
+void DumplingBoilingScene::PourWater() {
+    // There is one pour: the jug's further touches while it pours change nothing.
+    if (isAddingIng) return;
+    isAddingIng = true;
+    engine::Transform* jug = waterJug->transform();
+    jug->SetAnchoredPosition({kPourPosition.x, kPourPosition.y});
+    engine::Ref<DumplingBoilingScene> self(this);
+    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime).SetEase(Ease::OutBack).OnComplete([self] {
+        if (self) self->PourFromTheJug();
+    });
+}
+
+void DumplingBoilingScene::PourFromTheJug() {
+    GameObject* jug = waterJug->gameObject();
+    if (auto* stream = jug->GetComponentInChildren<engine::ParticleSystem>()) {
+        stream->Play();
+    } else {
+        Log::Error(Str("DumplingBoilingScene on \"", gameObject()->Path(), "\": the jug \"", jug->Path(),
+                       "\" has no particle system for its stream"));
+    }
+    if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
+    engine::Ref<DumplingBoilingScene> self(this);
+    Tween::MoveLocalY(waterInPot.get(), kFullLevel, kFillTime).SetDelay(kPourDelay).OnComplete([self] {
+        if (self) self->PutTheJugBack();
+    });
+}
+
+void DumplingBoilingScene::PutTheJugBack() {
+    if (sfx) sfx->PlayVoiceOver();
+    engine::Ref<DumplingBoilingScene> self(this);
+    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OnComplete([self] {
+        if (!self) return;
+        // The pot is full: what stands on it may now rise above its rim.
+        if (auto* mask = self->pot->GetComponent<engine::Mask>()) engine::Destroy(mask);
+        self->waterJug->Reset();
+        self->EnableSteamer();
+    });
+}
+
+// ---- the steamer
+
+void DumplingBoilingScene::EnableSteamer() {
+    if (blocker) blocker->SetActive(false);
+    steamer->EnableDrag(true);
+    showHelp = true;
+    help->StopHelp();
+    help->ShowHelp(steamer->transform()->position() + kSteamerHintFrom,
+                   pot->transform()->position() + kSteamerHintTo, 0.5f);
+}
+
+void DumplingBoilingScene::PutSteamerInPot() {
+    help->StopHelp();
+    steamerInPot->SetActive(true);
+    steamer->gameObject()->SetActive(false);
+    steamer->Reset();
+    steamerLid->SetActive(true);
+    if (sfx) sfx->PlayVoiceOver();
+    Invoke("BoilDumpling", kBoilDelay);
+}
+
+void DumplingBoilingScene::BoilDumpling() {
+    if (sfx) sfx->PlaySoundEffect(placeSound);
+    StartHeating();
+}
+
+}  // namespace game
