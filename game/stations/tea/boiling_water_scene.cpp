@@ -6,6 +6,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
@@ -21,6 +22,10 @@ void BoilingWaterScene::Describe(engine::TypeInfo<BoilingWaterScene>& t) {
     t.Field("saucePan", &BoilingWaterScene::saucePan);
     t.Field("water", &BoilingWaterScene::water);
     t.Field("waterJug", &BoilingWaterScene::waterJug);
+    t.Field("emptyJugSprite", &BoilingWaterScene::emptyJugSprite);
+    t.Field("burner", &BoilingWaterScene::burner);
+    t.Field("burnerOnSprite", &BoilingWaterScene::burnerOnSprite);
+    t.Field("burnerOffSprite", &BoilingWaterScene::burnerOffSprite);
     t.Field("waterPourSound", &BoilingWaterScene::waterPourSound);
     t.Method("BoilWater", &BoilingWaterScene::BoilWater);
     t.Method("PourWater", &BoilingWaterScene::PourWater);
@@ -34,6 +39,17 @@ BoilingWaterScene::BoilingWaterScene() {
 
 void BoilingWaterScene::PowerButtonClicked() {
     PowerOn(waterJug, saucePan);
+    LightBurner(true);
+}
+
+void BoilingWaterScene::TurnOffMachine() {
+    StationScene::TurnOffMachine();
+    LightBurner(false);
+}
+
+void BoilingWaterScene::LightBurner(bool on) {
+    if (!Has(burner, "burner", on ? "lighting the burner" : "putting the burner out")) return;
+    burner->sprite = on ? burnerOnSprite : burnerOffSprite;
 }
 
 void BoilingWaterScene::ItemOnTriggerEnter(GameObject*) {
@@ -75,6 +91,8 @@ void BoilingWaterScene::PourFromTheJug() {
 }
 
 void BoilingWaterScene::PutTheJugBack() {
+    // Poured out: it goes home empty.
+    if (emptyJugSprite) waterJug->ResetOriginalSprite(emptyJugSprite);
     if (sfx) sfx->PlayVoiceOver();
     engine::Ref<BoilingWaterScene> self(this);
     Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OnComplete([self] {

@@ -30,6 +30,9 @@ constexpr float kFillTime = 3.7f;
 constexpr float kPourSoundDelay = 0.8f;
 constexpr float kItemOutSoundDelay = 0.7f;
 constexpr float kHintDelay = 0.7f;
+// The steam rises once the cup is half full.
+constexpr float kSteamAfter = 1.8f;
+constexpr float kSteamFadeIn = 1.2f;
 }  // namespace
 
 void TeaDrinkingScene::Describe(engine::TypeInfo<TeaDrinkingScene>& t) {
@@ -115,6 +118,9 @@ void TeaDrinkingScene::PourTea() {
     s.Insert(at, Tween::RotateZ(pot, kPouringTilt, 0.5f).SetEase(Ease::OutSine));
     s.Insert(at, Tween::Scale(stream, Vec3{1, 1, 1}, 0.5f).SetDelay(0.3f).SetEase(Ease::OutSine));
     s.Insert(at, Tween::MoveLocalY(tea, 0, kFillTime));
+    s.InsertCallback(at + kSteamAfter, [self] {
+        if (self) self->ShowSteam();
+    });
     s.InsertCallback(at, [self] {
         if (!self) return;
         if (auto* image = self->teaStream->gameObject()->GetComponent<engine::Image>())
@@ -137,6 +143,11 @@ void TeaDrinkingScene::PourTea() {
     s.AppendCallback([self] {
         if (self) self->EnableDrinking();
     });
+}
+
+void TeaDrinkingScene::ShowSteam() {
+    smoke->SetActive(true);
+    Tween::Alpha(smoke.get(), 1, kSteamFadeIn).SetFrom(0.0f);
 }
 
 void TeaDrinkingScene::EnableDrinking() {

@@ -66,6 +66,8 @@ public:
 private:
     void PourTea();
     void EnableDrinking();
+    // Over the cup only once there is tea in it.
+    void ShowSteam();
     void ShowNextButton();
 
     // Every field the station needs, named in the log when missing.

@@ -42,6 +42,7 @@ constexpr Vec3 kLeavesIn{-12, -74, 0};
 constexpr float kLeavesTime = 3.5f;
 constexpr float kTeaSoundDelay = 0.5f;
 constexpr float kNextButtonDelay = 1;
+constexpr float kSteamOutTime = 0.4f;
 }  // namespace
 
 void TeaMakingScene::Describe(engine::TypeInfo<TeaMakingScene>& t) {
@@ -195,6 +196,13 @@ void TeaMakingScene::PlaceLid() {
     particles->SetActive(true);
     lid->gameObject()->SetActive(false);
     lidOnPot->SetActive(true);
+    // The lid shuts the steam in.
+    if (smoke) {
+        engine::Ref<GameObject> steam = smoke;
+        Tween::CanvasAlpha(smoke.get(), 0, kSteamOutTime).OnComplete([steam] {
+            if (steam) steam->SetActive(false);
+        });
+    }
     Invoke("ShowNextButton", kNextButtonDelay);
 }
 

@@ -47,6 +47,8 @@ struct BoilingWaterTest : support::StationTest {
     engine::ParticleSystem& Stream() { return *Jug()->GetComponentInChildren<engine::ParticleSystem>(); }
     engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
     std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
+    std::string BurnerSprite() { return h.Find("Burner")->GetComponent<engine::Image>()->sprite.path(); }
+    std::string JugSprite() { return Jug()->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>()->sprite.path(); }
     float WaterY() { return h.Find("Water")->transform()->localPosition().y; }
     float Tilt() { return std::remainder(Jug()->transform()->localEulerAngles().z, 360.0f); }
     std::string JugParent() { return Jug()->transform()->parent()->gameObject()->name(); }
@@ -73,12 +75,15 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     EXPECT_TRUE(Hint().isShowingHelp);
     EXPECT_FALSE(JugItem().canDrag);
     ASSERT_LT(waterStart, BoilingWaterScene::kFullLevel - 20);
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_off");
+    EXPECT_EQ(JugSprite(), "sprites/kitchen/water_jug");
 
     // The hint goes from the jug to the pan.
     const Vec3 jugAt = Jug()->transform()->position();
     const Vec3 panAt = h.Find("Sauce Pan")->transform()->position();
     Tap("Power Button");
     EXPECT_TRUE(JugItem().canDrag);
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_on");
     ExpectNear(HintPoint("helpStartPos"), jugAt + Vec3{-0.6f, -0.85f, 0});
     ExpectNear(HintPoint("helpEndPos"), panAt + Vec3{-1, -0.25f, 0});
     h.Advance(2);
@@ -104,6 +109,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
              0.75);
     t.Expect("water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65);
     t.Expect("pan full", [&] { return std::fabs(WaterY() - BoilingWaterScene::kFullLevel) < 1e-3f; }, 5.15);
+    t.Expect("jug poured out", [&] { return JugSprite() == "sprites/kitchen/water_jug_empty"; }, 5.15);
     t.Expect("jug home", [&] { return JugParent() == "Canvas"; }, 5.9);
     t.Expect("boiling", [&] { return h.Find("Progress Bar")->activeSelf(); }, 6.9);
     t.Expect("bar full", [&] { return std::fabs(h.Find("Filler")->transform()->localPosition().x) < 1e-3f; },
@@ -118,6 +124,8 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     // Home as it started: upright, on the counter, and no longer to be picked up.
     EXPECT_NEAR(Tilt(), 0, kTol);
     EXPECT_FALSE(JugItem().canDrag);
+    EXPECT_EQ(JugSprite(), "sprites/kitchen/water_jug_empty");
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_on");
     EXPECT_NE(PowerSprite().find("power_button_on"), std::string::npos);
     EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
     EXPECT_TRUE(Hint().isShowingHelp);
@@ -127,6 +135,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     Tap("Power Button");
     const double off = h.now();
     EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_off");
     EXPECT_FALSE(PowerButton().enabled());
     GameObject* next = h.Find("Next Button");
     AdvanceTo(off + 2.0);

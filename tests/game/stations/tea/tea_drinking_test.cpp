@@ -72,6 +72,8 @@ TEST_F(TeaDrinkingTest, PourTimeline) {
     t.Expect("stream full", [&] { return near(stream->transform()->localScale().y, 1); }, 2.8);
     t.Expect("stream animates", [&] { return streamImage->sprite.path() != firstFrame; }, 2.0 + 1 / 9.0);
     t.Expect("cup full", [&] { return near(level(), 0); }, 5.7);
+    // No steam over the empty glass: it rises once the tea is half way up.
+    t.Expect("steam", [&] { return s->smoke->activeInHierarchy(); }, 3.8);
     t.Expect("stream gone", [&] { return since() > 3 && near(stream->transform()->localScale().y, 0); }, 6.0);
     t.Expect("sparkles", [&] { return s->particles->activeSelf(); }, 6.15);
     t.Expect("pot upright", [&] { return since() > 3 && near(tilt(), -64); }, 6.65);
@@ -83,6 +85,17 @@ TEST_F(TeaDrinkingTest, PourTimeline) {
     t.RunUntil(9);
     t.CheckEvents(kStep, 3 * kStep);
     t.CheckSounds({{"water_pour", 2.8}, {"voice over", 6.15}, {"pop", 7.5}}, false, 3 * kStep);
+}
+
+// The steam's foot is the glass's rim, where the inside of the glass ends, not high above it.
+TEST_F(TeaDrinkingTest, TheSteamRisesFromTheRim) {
+    WaitUntilReady();
+    engine::Transform* steam = station()->smoke->transform();
+    engine::Transform* glass = h.Find("Canvas/Cup/Tea Mask")->transform();
+    const float foot = steam->GetWorldCorners()[0].y;
+    const float rim = glass->GetWorldCorners()[1].y;
+    const float uiUnit = h.Find("Canvas")->transform()->lossyScale().y;  // world units per UI unit
+    EXPECT_NEAR((foot - rim) / uiUnit, 0, 15);
 }
 
 TEST_F(TeaDrinkingTest, TapsDuringThePourDoNothing) {

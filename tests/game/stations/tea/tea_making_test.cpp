@@ -196,7 +196,9 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     ExpectNear(HintPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
     heard({});
 
-    // The lid on the pot: it shows there, sparkles, and the next button follows a second later.
+    // The lid on the pot: it shows there, sparkles, shuts the steam in, and the next button
+    // follows a second later.
+    ASSERT_TRUE(s.smoke->activeInHierarchy()) << "no steam from the open pot";
     const double on = CarryOntoPot("Lid", [&] { return s.lidOnPot->activeSelf(); });
     ASSERT_GE(on, 0);
     EXPECT_EQ(s.selected(), &Lid());
@@ -204,6 +206,8 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     EXPECT_TRUE(s.particles->activeSelf());
     heard({{"pick", 1}, {"lid", 1}, {"voice over", 1}});
     GameObject* next = h.Find("Next Button");
+    AdvanceTo(on + 0.5);
+    EXPECT_FALSE(s.smoke->activeInHierarchy());
     AdvanceTo(on + 1 - 2 * kStep);
     EXPECT_FALSE(next->activeSelf());
     EXPECT_FALSE(game::Constants::showAdOnLoad);
