@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--size") {
             if (i + 2 >= argc)
-                return Usage(engine::Str("--size needs a width and a height from 1 to ", kMostPixels, " pixels"));
+                return Usage(
+                    engine::Str("--size needs a width and a height from 1 to ", kMostPixels, " pixels"));
             if (!ReadInt(argv[i + 1], n, 1, kMostPixels) || !ReadInt(argv[i + 2], m, 1, kMostPixels))
                 return Usage(engine::Str("--size needs a width and a height from 1 to ", kMostPixels,
                                          " pixels, got ", argv[i + 1], " ", argv[i + 2]));

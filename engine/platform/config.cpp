@@ -77,7 +77,8 @@ void Parse(Loaded& l) {
     std::string error;
     if (!JsonText::Parse(text.str(), true, doc, error)) {
         l.broken = true;
-        Log::Error(Str(l.path, ": the settings file is not valid JSON (", error, "); every setting reads as empty"));
+        Log::Error(
+            Str(l.path, ": the settings file is not valid JSON (", error, "); every setting reads as empty"));
         return;
     }
     if (!doc.is_object()) {

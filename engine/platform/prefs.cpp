@@ -136,15 +136,18 @@ std::optional<std::string> Decode(const std::string& text, std::map<std::string,
         if (auto value = DecodeValue(entry)) {
             values[key] = std::move(*value);
         } else {
-            dropped.push_back(Str(Quoted(key), " (", JsonText::Brief(entry), ")"));
+            dropped.push_back(Str(JsonText::Brief(Json(key)), " (", JsonText::Brief(entry), ")"));
         }
     }
     return std::nullopt;
 }
 
+// The first few, so a file of a thousand bad keys still makes one readable line.
 std::string JoinList(const std::vector<std::string>& items) {
+    constexpr std::size_t kMost = 5;
     std::string all;
-    for (const auto& item : items) all += (all.empty() ? "" : ", ") + item;
+    for (std::size_t i = 0; i < items.size() && i < kMost; ++i) all += (i ? ", " : "") + items[i];
+    if (items.size() > kMost) all += Str(" and ", items.size() - kMost, " more");
     return all;
 }
 
@@ -158,12 +161,14 @@ void RemoveStaleTemps(const std::string& folder) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        const bool gone = pid <= 0 || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        const bool gone =
+            pid <= 0 || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
         std::error_code removeError;
         if (gone && fs::remove(entry.path(), removeError)) ++removed;
     }
-    if (removed > 0) Log::Info(Str("prefs: removed ", removed, " temporary file", removed == 1 ? "" : "s",
-                                   " of unfinished writes in ", folder));
+    if (removed > 0)
+        Log::Info(Str("prefs: removed ", removed, " temporary file", removed == 1 ? "" : "s",
+                      " of unfinished writes in ", folder));
 }
 
 // The shortest text that reads back as the same float, so a volume of 0.8f is kept as 0.8
@@ -312,8 +317,9 @@ void Prefs::Open(const std::string& folder) {
             } else {
                 // Only some keys are bad: the others are worth keeping.
                 s.values = std::move(values);
-                why = Str("has keys that cannot be read, dropped: ", JoinList(dropped),
-                          "; each must be one of {\"int\": <int>}, {\"float\": <number>}, {\"string\": <text>}");
+                why = Str(
+                    "has keys that cannot be read, dropped: ", JoinList(dropped),
+                    "; each must be one of {\"int\": <int>}, {\"float\": <number>}, {\"string\": <text>}");
             }
             break;
         }

@@ -63,7 +63,8 @@ void ReadBuildList() {
     m.build.clear();
     const std::string path = m.scenesDir + "/build.json";
     if (!std::filesystem::exists(path)) {
-        Log::Warning(Str("scenes: no build list at ", path, "; scenes load by name only and have no build index"));
+        Log::Warning(
+            Str("scenes: no build list at ", path, "; scenes load by name only and have no build index"));
         return;
     }
     nlohmann::json doc;

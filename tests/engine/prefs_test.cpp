@@ -216,14 +216,16 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsAgain) {
         {"empty file", "", "not valid JSON"},
         {"bad UTF-8", "{\"Name\": {\"string\": \"\xff\"}}", "not valid JSON"},
         {"not an object", "[1, 2]", "JSON array"},
-        {"nested thirty thousand deep", std::string(30000, '[') + std::string(30000, ']'), "nest deeper than"},
-        {"nested a hundred thousand deep", std::string(100000, '{') + std::string(100000, '}'), "larger than"},
-        {"a deep value under a key", "{\"Good\": {\"int\": 2}, \"Sfx\": " + std::string(5000, '[') +
-                                         std::string(5000, ']') + "}",
+        {"nested thirty thousand deep", std::string(30000, '[') + std::string(30000, ']'),
+         "nest deeper than"},
+        {"nested a hundred thousand deep", std::string(100000, '{') + std::string(100000, '}'),
+         "larger than"},
+        {"a deep value under a key",
+         "{\"Good\": {\"int\": 2}, \"Sfx\": " + std::string(5000, '[') + std::string(5000, ']') + "}",
          "nest deeper than"},
         {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not valid JSON"},
-        {"far larger than settings are", Str("{\"Good\": {\"int\": 2}, \"Pad\": {\"string\": \"",
-                                             std::string(70 * 1024, 'x'), "\"}}"),
+        {"far larger than settings are",
+         Str("{\"Good\": {\"int\": 2}, \"Pad\": {\"string\": \"", std::string(70 * 1024, 'x'), "\"}}"),
          "larger than 65536 bytes"},
     };
     Log::ExpectError("moved it to");
@@ -251,7 +253,8 @@ TEST_F(PrefsTest, PartlyBadFileKeepsItsGoodKeys) {
         std::vector<const char*> dropped;  // each named in the error
     } cases[] = {
         {"untyped value after a good one", "{\"Good\": {\"int\": 2}, \"Sfx\": 1}", {"\"Sfx\" (1)"}},
-        {"text where an int belongs beside a good one", "{\"Sfx\": {\"int\": \"x\"}, \"Good\": {\"int\": 2}}",
+        {"text where an int belongs beside a good one",
+         "{\"Sfx\": {\"int\": \"x\"}, \"Good\": {\"int\": 2}}",
          {"\"Sfx\""}},
         {"unknown type", "{\"Sfx\": {\"bool\": true}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
         {"two types", "{\"Sfx\": {\"int\": 1, \"float\": 1.0}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
@@ -259,8 +262,17 @@ TEST_F(PrefsTest, PartlyBadFileKeepsItsGoodKeys) {
         {"int out of range", "{\"Sfx\": {\"int\": 4294967296}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
         {"float out of range", "{\"Sfx\": {\"float\": 1e300}, \"Good\": {\"int\": 2}}", {"\"Sfx\""}},
         {"two bad keys", "{\"Sfx\": [], \"Good\": {\"int\": 2}, \"Mfx\": null}", {"\"Sfx\"", "\"Mfx\""}},
-        {"a long bad value", Str("{\"Good\": {\"int\": 2}, \"Sfx\": \"", std::string(20000, 'x'), "\"}"),
+        {"a long bad value",
+         Str("{\"Good\": {\"int\": 2}, \"Sfx\": \"", std::string(20000, 'x'), "\"}"),
          {"\"Sfx\" (\"xxxx"}},
+        {"a long bad key", Str("{\"Good\": {\"int\": 2}, \"", std::string(20000, 'k'), "\": 1}"), {"\"kkkk"}},
+        {"a thousand bad keys",
+         [] {
+             std::string text = "{\"Good\": {\"int\": 2}";
+             for (int i = 0; i < 1000; ++i) text += Str(", \"Bad", i, "\": 1");
+             return text + "}";
+         }(),
+         {"\"Bad0\" (1)", "and 995 more"}},
     };
     Log::ExpectError("keeping the keys that read well");
     for (const auto& c : cases) {
@@ -539,7 +551,8 @@ TEST_F(PrefsTest, InterruptedWriteLeavesOldOrNewSettings) {
             Reopen(where);
             EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);  // the leftover temp file is no trouble
             for (const auto& p : Entries(where))
-                EXPECT_EQ(p.filename().string().find(".tmp-"), std::string::npos) << p << " outlived the reopen";
+                EXPECT_EQ(p.filename().string().find(".tmp-"), std::string::npos)
+                    << p << " outlived the reopen";
             const State read = readState();
             const State expected = bytes == oldBytes ? State{"Ann", true} : change.after;
             EXPECT_EQ(read.name, expected.name);

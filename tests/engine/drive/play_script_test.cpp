@@ -59,7 +59,8 @@ TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
 TEST(PlayScriptParse, TheLongestStretchIsADay) {
     PlayScript script;
     std::string why;
-    EXPECT_TRUE(script.Parse("t.play", "wait 0\nwait 86400\nuntil active Lid within 86400\ndrag A to B in 0\n", why))
+    EXPECT_TRUE(
+        script.Parse("t.play", "wait 0\nwait 86400\nuntil active Lid within 86400\ndrag A to B in 0\n", why))
         << why;
 }
 
@@ -137,8 +138,8 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
          "FAILED\nt.play:2: cannot write /proc/no/such/x.png"},
         {"a shot to a full disk", "scene \"Probe Start\"\nshot /dev/full\nexpect exists Keeper\n", 1,
          "FAILED\nt.play:2: cannot write /dev/full: No space left on device"},
-        {"the lines after a failed shot run", "scene \"Probe Start\"\nshot /dev/full\nexpect exists Keeper\n", 1,
-         "1 passed, 1 failed"},
+        {"the lines after a failed shot run", "scene \"Probe Start\"\nshot /dev/full\nexpect exists Keeper\n",
+         1, "1 passed, 1 failed"},
     };
     for (const auto& c : cases) {
         std::string out;

@@ -82,8 +82,7 @@ TEST_F(ConfigTest, ABrokenFileIsOneErrorAndEverythingReadsEmpty) {
         std::string error;
     } cases[] = {
         {"", "cannot be read"},
-        {"{\n  \"storePage\": \"https://example.com/\",\n  \"x\" \n}",
-         "not valid JSON (line 4:"},
+        {"{\n  \"storePage\": \"https://example.com/\",\n  \"x\" \n}", "not valid JSON (line 4:"},
         {"{\"storePage\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "not valid JSON (line 1: values nest deeper than 100 levels"},
         {"[\"https://example.com/\"]", "must hold one JSON object, not array"},

@@ -196,7 +196,8 @@ TEST_P(SceneManagerBuildFiles, ReadOrReport) {
     // Only a missing list is worth a warning, and it names where the list was looked for.
     ASSERT_EQ(warnings.size(), p.text ? 0u : 1u);
     if (!p.text) {
-        EXPECT_NE(warnings[0].find((dir / "scenes" / "build.json").string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find((dir / "scenes" / "build.json").string()), std::string::npos)
+            << warnings[0];
     }
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), p.count);
     EXPECT_EQ(Log::ErrorCount(), p.error ? 1 : 0);

@@ -46,7 +46,8 @@ TEST(BadSettings, TheGameStartsAndKeepsWhatIsGood) {
         engine::Driver driver(options);
         std::string why;
         ASSERT_TRUE(driver.Start(why)) << why;
-        EXPECT_TRUE(driver.AdvanceUntil([] { return engine::SceneManager::activeSceneName() == "MainMenuScene"; }, 5))
+        EXPECT_TRUE(
+            driver.AdvanceUntil([] { return engine::SceneManager::activeSceneName() == "MainMenuScene"; }, 5))
             << "still on " << engine::SceneManager::activeSceneName();
 
         ASSERT_EQ(engine::Log::ErrorCount(), 1);

@@ -140,14 +140,16 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
     const Case cases[] = {
         {"invalid JSON", R"({ "objects": [ { "name": "Pot" } ] )", "line 1:"},
         {"truncated", "{ \"objects\": [ { \"name\": \"Po", "line 1:"},
-        {"truncated in a long text", "{ \"objects\": [ { \"name\": \"" + std::string(1 << 20, 'o'), "line 1:"},
-        {"unknown component", R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Kettle" } ] } ] })",
-         "Kettle"},
-        {"unknown field", R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Image", "colour": "#fff" } ] } ] })",
+        {"truncated in a long text", "{ \"objects\": [ { \"name\": \"" + std::string(1 << 20, 'o'),
+         "line 1:"},
+        {"unknown component",
+         R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Kettle" } ] } ] })", "Kettle"},
+        {"unknown field",
+         R"({ "objects": [ { "name": "Pot", "components": [ { "type": "Image", "colour": "#fff" } ] } ] })",
          "colour"},
         {"nested a hundred thousand deep",
-         R"({ "objects": [ { "name": "Pot", "children": )" + std::string(100000, '[') + std::string(100000, ']') +
-             "} ] }",
+         R"({ "objects": [ { "name": "Pot", "children": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "} ] }",
          "nest deeper than"},
     };
     const auto folder = std::filesystem::path(testing::TempDir()) / "broken_targets";
@@ -171,7 +173,8 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
         for (size_t i = static_cast<size_t>(errorsBefore); i < engine::Log::Errors().size(); ++i) {
             const std::string& e = engine::Log::Errors()[i];
             EXPECT_LT(e.size(), 400u) << e;
-            named = named || (e.find(scene + ".json") != std::string::npos && e.find(c.logged) != std::string::npos);
+            named = named ||
+                    (e.find(scene + ".json") != std::string::npos && e.find(c.logged) != std::string::npos);
         }
         EXPECT_TRUE(named) << "no error names the file and what is wrong in it";
     }
