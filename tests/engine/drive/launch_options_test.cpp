@@ -1,6 +1,7 @@
 // The game binary refuses what it cannot run: exit 2 and a line that says what was wrong.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,7 +24,9 @@ int RunGame(const std::string& args, std::string& output) {
 }
 
 TEST(LaunchOptions, WhatCannotRunIsRefused) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "launch_options";
+    // Of this process alone: other checkouts may run the same test at the same time.
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("launch_options-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "a folder");
     const auto script = [&](const std::string& name, const std::string& text) {

@@ -2,6 +2,8 @@
 // possible, the flag cleared either way, and the main menu when the target is missing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -152,7 +154,8 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
              std::string(100000, ']') + "} ] }",
          "nest deeper than"},
     };
-    const auto folder = std::filesystem::path(testing::TempDir()) / "broken_targets";
+    // Of this process alone: other checkouts may run the same test at the same time.
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("broken_targets-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {
