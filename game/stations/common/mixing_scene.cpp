@@ -93,6 +93,7 @@ MixingScene::StirValues MixingScene::ValuesOf(Stirrer stirrer) {
             v.toolAway = ToolAway::Hidden;
             v.stopAllSounds = false;
             v.voiceOver = false;
+            v.particles = false;
             v.doneMixingDelay = 0.5f;
             break;
     }
@@ -267,7 +268,7 @@ void MixingScene::Done() {
     }
     if (help) help->StopHelp();
     if (tool && v.toolAway != ToolAway::Stays) tool->gameObject()->SetActive(false);
-    if (finalParticles) {
+    if (finalParticles && v.particles) {
         if (v.restartParticles) finalParticles->SetActive(false);
         finalParticles->SetActive(true);
     }

@@ -63,6 +63,7 @@ public:
         bool hideBar = true;
         ToolAway toolAway = ToolAway::Put;
         bool stopAllSounds = true;  // else only the stirring loop
+        bool particles = true;
         bool restartParticles = false;
         bool voiceOver = true;
         float doneMixingDelay = 2.5f;
