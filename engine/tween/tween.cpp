@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_runner.h"
@@ -150,7 +151,21 @@ TweenHandle Tween::DelayedCall(GameObject* owner, float delay, std::function<voi
     return TweenHandle(r.id);
 }
 
+TweenHandle Tween::DelayedCall(Component* owner, float delay, std::function<void()> action) {
+    if (!action) {
+        Log::Error(Str(Where("DelayedCall", owner ? owner->gameObject() : nullptr), ": no action to call"));
+        return {};
+    }
+    TweenRecord& r = TweenRunner::Get().Add(TweenKind::Call, owner, 0);
+    r.delay = CheckedTime("DelayedCall", owner ? owner->gameObject() : nullptr, delay);
+    r.onComplete = std::move(action);
+    return TweenHandle(r.id);
+}
+
 TweenSequence Tween::Sequence(GameObject* owner) {
+    return TweenSequence(TweenRunner::Get().AddSequence(owner));
+}
+TweenSequence Tween::Sequence(Component* owner) {
     return TweenSequence(TweenRunner::Get().AddSequence(owner));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Image;
 
@@ -61,10 +63,19 @@ public:
     // `action` after `delay` seconds, unless `owner` is destroyed first (null: bound to nothing).
     // Cancelled by its id or by cancelling the owner's tweens.
     static TweenHandle DelayedCall(GameObject* owner, float delay, std::function<void()> action);
+    // The same bound to a component: a controller's `[this]` action never outlives it.
+    static TweenHandle DelayedCall(Component* owner, float delay, std::function<void()> action);
+    static TweenHandle DelayedCall(std::nullptr_t, float delay, std::function<void()> action) {
+        return DelayedCall(static_cast<GameObject*>(nullptr), delay, std::move(action));
+    }
 
     // A timeline starting now. Its callbacks belong to `owner` (null: to nothing) and the whole
     // sequence ends if the owner is destroyed.
     static TweenSequence Sequence(GameObject* owner = nullptr);
+    // Bound to a component (`Tween::Sequence(this)` in a controller): it ends when the component
+    // goes, before its object does, so its callbacks may capture `this`.
+    static TweenSequence Sequence(Component* owner);
+    static TweenSequence Sequence(std::nullptr_t) { return Sequence(static_cast<GameObject*>(nullptr)); }
 
     // Every tween and delayed action on `go`, also those waiting inside sequences; not its children's.
     static void Cancel(GameObject* go);

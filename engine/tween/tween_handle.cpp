@@ -1,5 +1,6 @@
 #include "engine/tween/tween_handle.h"
 
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -206,6 +207,14 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void(Vec3)> fn) {
         return *this;
     }
     r->onVector = std::move(fn);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OwnedBy(Component* owner) {
+    TweenRecord* r = TweenRunner::Get().Find(id_);
+    if (!r) return *this;
+    r->callbackOwner.Set(owner);
+    r->callbacksBound = true;  // a null or gone owner still binds: nothing may outlive it
     return *this;
 }
 

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Component;
+
 enum class LoopType {
     Restart,   // every round runs from the start value to the end value
     PingPong,  // a round is there and back
@@ -41,6 +43,11 @@ public:
     TweenHandle& SetSpeed(float unitsPerSecond);
     // A spline tween turns the object's Z rotation so its X axis points along the path.
     TweenHandle& SetOrientToPath(bool orient = true);
+
+    // Its callbacks belong to `owner` and are dropped, unheard, once it is gone; the tween itself
+    // runs on. A controller chains `.OwnedBy(this)` and its callbacks may capture `this`:
+    //   Tween::RotateZ(jug, 30, 0.75f).OwnedBy(this).OnComplete([this] { PourFromTheJug(); });
+    TweenHandle& OwnedBy(Component* owner);
 
     // When it starts moving, after its delay.
     TweenHandle& OnStart(std::function<void()> fn);

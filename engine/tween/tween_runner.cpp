@@ -61,7 +61,7 @@ TweenRunner& TweenRunner::Get() {
     return runner;
 }
 
-TweenRecord& TweenRunner::Add(TweenKind kind, GameObject* target, float duration) {
+TweenRecord& TweenRunner::Add(TweenKind kind, Object* target, float duration) {
     auto rec = std::make_unique<TweenRecord>();
     rec->id = nextId_++;
     rec->kind = kind;
@@ -84,7 +84,7 @@ TweenRecord* TweenRunner::Find(long id) {
     return it == byId_.end() || it->second->ended ? nullptr : it->second;
 }
 
-long TweenRunner::AddSequence(GameObject* owner) {
+long TweenRunner::AddSequence(Object* owner) {
     const long id = nextId_++;
     SequenceRecord& s = sequences_[id];
     s.owner.Set(owner);
@@ -129,11 +129,20 @@ void TweenRunner::Update() {
     if (endedCount_ > 0) Sweep();
 }
 
+void TweenRunner::DropOrphanCallbacks(TweenRecord& r) {
+    if (!r.callbacksBound || !Gone(r.callbackOwner)) return;
+    r.callbacksBound = false;
+    r.onStart = r.onUpdate = r.onComplete = nullptr;
+    r.onFloat = nullptr;
+    r.onVector = nullptr;
+}
+
 void TweenRunner::Step(TweenRecord& r, double now) {
     if ((r.bound && Gone(r.target)) || (r.holderBound && Gone(r.holder))) {
         End(r);
         return;
     }
+    DropOrphanCallbacks(r);
     const double t = now - r.begin;
     if (t + kClockSlack < r.delay) return;
     if (!r.started) {
@@ -146,6 +155,7 @@ void TweenRunner::Step(TweenRecord& r, double now) {
             auto fn = r.onStart;
             fn();
             if (r.ended || (r.bound && Gone(r.target))) return;
+            DropOrphanCallbacks(r);
         }
     }
     if (r.kind == TweenKind::Call) {
@@ -187,6 +197,7 @@ void TweenRunner::Step(TweenRecord& r, double now) {
         fn();
         if (!r.onUpdate) r.onUpdate = std::move(fn);
         if (r.ended) return;
+        DropOrphanCallbacks(r);
     }
     if (done) {
         auto fn = std::move(r.onComplete);
@@ -196,6 +207,8 @@ void TweenRunner::Step(TweenRecord& r, double now) {
 }
 
 bool TweenRunner::Begin(TweenRecord& r) {
+    // A delayed action's target may be any object: it is only what the action is bound to.
+    if (r.kind == TweenKind::Call) return true;
     auto* go = static_cast<GameObject*>(r.target.Raw());
     Transform* tr = go ? go->transform() : nullptr;
     auto startAxes = [&](Vec3 current) {

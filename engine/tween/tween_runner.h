@@ -41,8 +41,9 @@ struct TweenRecord {
     long sequence = 0;
     TweenKind kind = TweenKind::Call;
     uint8_t mask = 0b111;
-    bool bound = false;        // `target` was given: the tween ends with it
-    bool holderBound = false;  // in a sequence with an owner: ends with that too
+    bool bound = false;           // `target` was given: the tween ends with it
+    bool holderBound = false;     // in a sequence with an owner: ends with that too
+    bool callbacksBound = false;  // the callbacks belong to `callbackOwner` and go with it
     bool unscaled = false;
     bool hasFrom = false;
     bool started = false;
@@ -61,6 +62,7 @@ struct TweenRecord {
     RefBase target;
     const Object* key = nullptr;  // the target as it was made, for the index by object
     RefBase holder;
+    RefBase callbackOwner;
     RefBase part;  // the graphic, group or image it writes, found when it starts
     std::shared_ptr<const Spline> path;
     std::vector<Sprite> frames;
@@ -88,9 +90,10 @@ class TweenRunner {
 public:
     static TweenRunner& Get();
 
-    TweenRecord& Add(TweenKind kind, GameObject* target, float duration);
+    // `target` is a game object, or any object for a delayed action bound to it.
+    TweenRecord& Add(TweenKind kind, Object* target, float duration);
     TweenRecord* Find(long id);
-    long AddSequence(GameObject* owner);
+    long AddSequence(Object* owner);
     SequenceRecord* FindSequence(long id);
     // Puts a fresh tween on the sequence's timeline `offset` seconds from its start.
     void Place(long sequence, SequenceRecord& s, TweenRecord& r, double offset);
@@ -109,6 +112,8 @@ public:
 
 private:
     void Step(TweenRecord& r, double now);
+    // Forgets the callbacks once the component they belong to is gone.
+    static void DropOrphanCallbacks(TweenRecord& r);
     bool Begin(TweenRecord& r);
     void Write(TweenRecord& r, float eased);
     void End(TweenRecord& r);

@@ -37,7 +37,7 @@ TweenRecord* Fresh(long sequence, TweenHandle tween, const char* what) {
 }
 
 TweenRecord& Callback(long sequence, SequenceRecord& s, double at, std::function<void()> fn) {
-    TweenRecord& r = TweenRunner::Get().Add(TweenKind::Call, static_cast<GameObject*>(s.owner.Raw()), 0);
+    TweenRecord& r = TweenRunner::Get().Add(TweenKind::Call, s.owner.Raw(), 0);
     // An owner that is already gone still binds: the callback must not outlive it.
     r.bound = s.bound;
     r.onComplete = std::move(fn);

@@ -50,7 +50,8 @@ double StationTest::CarryOnto(const std::string& item, const std::string& target
                               const std::function<bool()>& taken, bool release, double within) {
     float fx = 0, fy = 0, tx = 0, ty = 0;
     std::string why;
-    if (!engine::Driver::ScreenPointOf(item, fx, fy, why) || !engine::Driver::ScreenPointOf(target, tx, ty, why)) {
+    if (!engine::Driver::ScreenPointOf(item, fx, fy, why) ||
+        !engine::Driver::ScreenPointOf(target, tx, ty, why)) {
         ADD_FAILURE() << why;
         return -1;
     }
@@ -86,7 +87,8 @@ bool StationTest::Heard(const std::vector<std::string>& clips) {
     const auto sounds = h.SoundsPlayed();
     auto it = sounds.begin();
     for (const auto& c : clips) {
-        it = std::find_if(it, sounds.end(), [&](const std::string& s) { return engine::SoundLog::Matches(s, c); });
+        it = std::find_if(it, sounds.end(),
+                          [&](const std::string& s) { return engine::SoundLog::Matches(s, c); });
         if (it == sounds.end()) {
             std::string all;
             for (const auto& s : sounds) all += s + "; ";
@@ -152,14 +154,16 @@ void Timeline::CheckEvents(double early, double late) const {
 void Timeline::CheckSounds(const std::map<std::string, double>& expected, bool muted, double tolerance,
                            bool others) const {
     if (muted) {
-        for (const auto& [clip, at] : sounds_) ADD_FAILURE() << "\"" << clip << "\" played with the sound off";
+        for (const auto& [clip, at] : sounds_)
+            ADD_FAILURE() << "\"" << clip << "\" played with the sound off";
         return;
     }
     for (const auto& [clip, at] : expected) {
         SCOPED_TRACE(clip);
         auto it = sounds_.find(clip);
         if (it == sounds_.end() || it->second.size() != 1) {
-            ADD_FAILURE() << "started " << (it == sounds_.end() ? 0 : it->second.size()) << " times, not once";
+            ADD_FAILURE() << "started " << (it == sounds_.end() ? 0 : it->second.size())
+                          << " times, not once";
             continue;
         }
         EXPECT_NEAR(it->second[0], at, tolerance);

@@ -245,12 +245,10 @@ void StationScene::StartHeating() {
     if (v.bar) RunProgressBar(v.barTime, v.fillerEnd, v.fillerItemEnd);
     if (v.bubbles) {
         if (v.bubblesDelay > 0) {
-            engine::Ref<StationScene> self(this);
             const Medium medium = v.medium;
             const bool fadeIn = v.bubblesFadeIn;
-            Tween::DelayedCall(gameObject(), v.bubblesDelay, [self, medium, fadeIn] {
-                if (self) self->PlayBubbleAnimation(medium, fadeIn);
-            });
+            Tween::DelayedCall(this, v.bubblesDelay,
+                               [this, medium, fadeIn] { PlayBubbleAnimation(medium, fadeIn); });
         } else {
             PlayBubbleAnimation(v.medium, v.bubblesFadeIn);
         }

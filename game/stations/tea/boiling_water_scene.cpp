@@ -69,10 +69,10 @@ void BoilingWaterScene::PourWater() {
     engine::Transform* jug = waterJug->transform();
     jug->SetParent(saucePan.get(), true);
     jug->SetLocalPosition(kPourPosition);
-    engine::Ref<BoilingWaterScene> self(this);
-    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime).SetEase(Ease::OutBack).OnComplete([self] {
-        if (self) self->PourFromTheJug();
-    });
+    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime)
+        .SetEase(Ease::OutBack)
+        .OwnedBy(this)
+        .OnComplete([this] { PourFromTheJug(); });
 }
 
 void BoilingWaterScene::PourFromTheJug() {
@@ -83,10 +83,10 @@ void BoilingWaterScene::PourFromTheJug() {
         engine::Log::Error(engine::Str("BoilingWaterScene on \"", gameObject()->Path(), "\": the jug \"",
                                        jug->Path(), "\" has no particle system for its stream"));
     }
-    engine::Ref<BoilingWaterScene> self(this);
-    Tween::MoveLocalY(water.get(), kFullLevel, kFillTime).SetDelay(kPourDelay).OnComplete([self] {
-        if (self) self->PutTheJugBack();
-    });
+    Tween::MoveLocalY(water.get(), kFullLevel, kFillTime)
+        .SetDelay(kPourDelay)
+        .OwnedBy(this)
+        .OnComplete([this] { PutTheJugBack(); });
     if (Has(sfx, "sfx", "the pour")) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
 }
 
@@ -94,13 +94,14 @@ void BoilingWaterScene::PutTheJugBack() {
     // Poured out: it goes home empty.
     if (emptyJugSprite) waterJug->ResetOriginalSprite(emptyJugSprite);
     if (sfx) sfx->PlayVoiceOver();
-    engine::Ref<BoilingWaterScene> self(this);
-    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OnComplete([self] {
-        if (!self) return;
-        // Home again, still locked: the stove is all that is left to touch.
-        if (self->waterJug) self->waterJug->Reset();
-        self->Invoke("BoilWater", kBoilDelay);
-    });
+    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime)
+        .SetEase(Ease::InBack)
+        .OwnedBy(this)
+        .OnComplete([this] {
+            // Home again, still locked: the stove is all that is left to touch.
+            if (waterJug) waterJug->Reset();
+            Invoke("BoilWater", kBoilDelay);
+        });
 }
 
 void BoilingWaterScene::BoilWater() {

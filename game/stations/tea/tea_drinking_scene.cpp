@@ -109,40 +109,32 @@ void TeaDrinkingScene::PourTea() {
     engine::GameObject* pot = teaPot.get();
     engine::GameObject* stream = teaStream->gameObject();
     engine::GameObject* tea = teaInCup.get();
-    engine::Ref<TeaDrinkingScene> self(this);
-
-    auto s = Tween::Sequence(gameObject());
+    auto s = Tween::Sequence(this);
     s.Append(Tween::MoveLocalX(pot, kPotInX, 1).SetEase(Ease::OutSine));
     // The pour itself runs beside the timeline, which only waits for it.
     const float at = s.Position();
     s.Insert(at, Tween::RotateZ(pot, kPouringTilt, 0.5f).SetEase(Ease::OutSine));
     s.Insert(at, Tween::Scale(stream, Vec3{1, 1, 1}, 0.5f).SetDelay(0.3f).SetEase(Ease::OutSine));
     s.Insert(at, Tween::MoveLocalY(tea, 0, kFillTime));
-    s.InsertCallback(at + kSteamAfter, [self] {
-        if (self) self->ShowSteam();
-    });
-    s.InsertCallback(at, [self] {
-        if (!self) return;
-        if (auto* image = self->teaStream->gameObject()->GetComponent<engine::Image>())
-            Tween::SpriteFrames(image, self->teaStreamSprites, kStreamFramesPerSecond);
-        self->Play(self->teaPourSound, kPourSoundDelay);
+    s.InsertCallback(at + kSteamAfter, [this] { ShowSteam(); });
+    s.InsertCallback(at, [this] {
+        if (auto* image = teaStream->gameObject()->GetComponent<engine::Image>())
+            Tween::SpriteFrames(image, teaStreamSprites, kStreamFramesPerSecond);
+        Play(teaPourSound, kPourSoundDelay);
     });
     s.AppendInterval(3.5f);
     s.Append(Tween::ScaleY(stream, 0, 0.5f).SetEase(Ease::OutSine));
     s.AppendInterval(0.15f);
-    s.AppendCallback([self] {
-        if (!self) return;
-        self->particles->SetActive(true);
-        if (self->sfx) self->sfx->PlayVoiceOver();
+    s.AppendCallback([this] {
+        particles->SetActive(true);
+        if (sfx) sfx->PlayVoiceOver();
     });
     s.Append(Tween::RotateZ(pot, kRestingTilt, 0.5f).SetEase(Ease::OutSine));
     s.AppendInterval(0.15f);
-    s.Append(Tween::MoveLocalX(pot, kPotOutX, 1).SetEase(Ease::InBack).OnStart([self] {
-        if (self) self->Play(self->itemOutSound, kItemOutSoundDelay);
+    s.Append(Tween::MoveLocalX(pot, kPotOutX, 1).SetEase(Ease::InBack).OnStart([this] {
+        Play(itemOutSound, kItemOutSoundDelay);
     }));
-    s.AppendCallback([self] {
-        if (self) self->EnableDrinking();
-    });
+    s.AppendCallback([this] { EnableDrinking(); });
 }
 
 void TeaDrinkingScene::ShowSteam() {
@@ -172,18 +164,16 @@ void TeaDrinkingScene::DrinkTea() {
     Play(slurpSound);
 
     const float target = level - kSipDrop;
-    engine::Ref<TeaDrinkingScene> self(this);
-    Tween::MoveLocalY(teaInCup.get(), target, kSipTime).OnComplete([self, target] {
-        if (!self) return;
-        self->isSlurping = false;
+    Tween::MoveLocalY(teaInCup.get(), target, kSipTime).OwnedBy(this).OnComplete([this, target] {
+        isSlurping = false;
         if (target > kEmptyLevel) return;
-        if (self->drinkAgain) {
-            self->drinkAgain->SetActive(true);
-            Tween::Alpha(self->drinkAgain.get(), 1, 1)
+        if (drinkAgain) {
+            drinkAgain->SetActive(true);
+            Tween::Alpha(drinkAgain.get(), 1, 1)
                 .SetDelay(1)
                 .SetLoops(engine::kLoopForever, engine::LoopType::PingPong);
         }
-        if (self->smoke) self->smoke->SetActive(false);
+        if (smoke) smoke->SetActive(false);
     });
 }
 

@@ -107,9 +107,7 @@ void TeaMakingScene::PourWater() {
     GameObject* pan = saucePan.get();
     GameObject* water = waterInSaucePan.get();
     GameObject* stream = waterStream->gameObject();
-    engine::Ref<TeaMakingScene> self(this);
-
-    auto s = Tween::Sequence(gameObject());
+    auto s = Tween::Sequence(this);
     s.Append(Tween::MoveLocalX(pan, kPanInX, 1).SetEase(Ease::OutSine));
     // The pour runs beside the timeline, which only waits for it.
     const float at = s.Position();
@@ -117,31 +115,26 @@ void TeaMakingScene::PourWater() {
     s.Insert(at, Tween::RotateLocal(water, kWaterLean, kTiltTime).SetEase(Ease::OutSine));
     s.Insert(at, Tween::Scale(stream, Vec3{1, 1, 1}, 0.5f).SetDelay(kStreamDelay).SetEase(Ease::OutSine));
     s.Insert(at, Tween::MoveLocal(water, kWaterOut, kWaterOutTime));
-    s.InsertCallback(at, [self] {
-        if (!self) return;
-        if (auto* image = self->waterStream->gameObject()->GetComponent<engine::Image>())
-            Tween::SpriteFrames(image, self->waterStreamSprites, kStreamFramesPerSecond);
-        if (self->sfx) self->sfx->PlaySoundEffect(self->waterPourSound, kPourSoundDelay);
+    s.InsertCallback(at, [this] {
+        if (auto* image = waterStream->gameObject()->GetComponent<engine::Image>())
+            Tween::SpriteFrames(image, waterStreamSprites, kStreamFramesPerSecond);
+        if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourSoundDelay);
     });
     s.AppendInterval(kPouring);
     s.Append(Tween::Scale(stream, Vec3{0, 0, 0}, 0.5f).SetEase(Ease::OutSine));
     s.Append(Tween::RotateZ(pan, 0, kTiltTime).SetEase(Ease::OutSine));
     s.AppendInterval(kSettle);
-    s.Append(Tween::MoveLocalX(pan, kPanOutX, 1).SetEase(Ease::InBack).OnStart([self] {
-        if (self && self->sfx) self->sfx->PlaySoundEffect(self->itemOutSound, kItemOutSoundDelay);
+    s.Append(Tween::MoveLocalX(pan, kPanOutX, 1).SetEase(Ease::InBack).OnStart([this] {
+        if (sfx) sfx->PlaySoundEffect(itemOutSound, kItemOutSoundDelay);
     }));
-    s.AppendCallback([self] {
-        if (self) self->ShowTea();
-    });
+    s.AppendCallback([this] { ShowTea(); });
 }
 
 void TeaMakingScene::ShowTea() {
     if (sfx) sfx->PlaySoundEffect(itemInSound, kItemInSoundDelay);
-    engine::Ref<TeaMakingScene> self(this);
-    Tween::MoveLocalX(tea.get(), kTeaInX, 1).SetEase(Ease::OutBack).OnComplete([self] {
-        if (!self) return;
-        self->teaSpoon->EnableDrag(true);
-        self->HintFrom(self->teaSpoon.get());
+    Tween::MoveLocalX(tea.get(), kTeaInX, 1).SetEase(Ease::OutBack).OwnedBy(this).OnComplete([this] {
+        teaSpoon->EnableDrag(true);
+        HintFrom(teaSpoon.get());
     });
 }
 
@@ -174,12 +167,10 @@ void TeaMakingScene::PutTea() {
         sfx->PlaySoundEffect(teaSound, kTeaSoundDelay);
         sfx->PlayVoiceOver();
     }
-    engine::Ref<TeaMakingScene> self(this);
-    Tween::MoveLocal(teaInSpoon.get(), kLeavesIn, kLeavesTime).OnComplete([self] {
-        if (!self) return;
-        self->teaSpoon->Reset();
-        self->isAddingIng = false;
-        self->EnableLid();
+    Tween::MoveLocal(teaInSpoon.get(), kLeavesIn, kLeavesTime).OwnedBy(this).OnComplete([this] {
+        teaSpoon->Reset();
+        isAddingIng = false;
+        EnableLid();
     });
 }
 

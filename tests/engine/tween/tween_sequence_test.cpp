@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "tween_test_support.h"
 
@@ -141,6 +142,67 @@ TEST_F(TweenSequenceTest, ASequenceEndsWithItsOwner) {
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(Tween::IsTweening(hand));
     EXPECT_LT(hand->transform()->localPosition().x, 10);
+}
+
+// A controller's callbacks capture `this`: bound to the controller, they go unheard once it is
+// gone (the component alone or with its object), and run as usual while it stays.
+TEST_F(TweenSequenceTest, CallbacksOwnedByAComponentGoWithIt) {
+    enum class Form { Tween, Sequence, DelayedCall };
+    enum class Gone { Stays, Component, Object };
+    struct Case {
+        const char* name;
+        Form form;
+        Gone gone;
+        bool heard;
+        float handAt;  // where the tween left the hand by 2 s
+    } cases[] = {
+        {"tween, owner stays", Form::Tween, Gone::Stays, true, 10},
+        {"tween, component gone", Form::Tween, Gone::Component, false, 10},
+        {"tween, owner's object gone", Form::Tween, Gone::Object, false, 10},
+        {"sequence, owner stays", Form::Sequence, Gone::Stays, true, 10},
+        {"sequence, component gone", Form::Sequence, Gone::Component, false, 5},
+        {"delayed call, component gone", Form::DelayedCall, Gone::Component, false, 0},
+        {"delayed call, owner stays", Form::DelayedCall, Gone::Stays, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World::Reset();
+        log.clear();
+        GameObject* station = Make("SceneManager");
+        auto* owner = station->AddComponent<engine::CanvasGroup>();
+        GameObject* hand = Make("Hand");
+        int updates = 0;
+        switch (c.form) {
+            case Form::Tween:
+                Tween::MoveLocalX(hand, 10, 1).OwnedBy(owner).OnUpdate([&] { ++updates; }).OnComplete([this] {
+                    Note("done");
+                });
+                break;
+            case Form::Sequence:
+                Tween::Sequence(owner)
+                    .Append(Tween::MoveLocalX(hand, 5, 0.25f))
+                    .Append(Tween::MoveLocalX(hand, 10, 0.5f).SetDelay(0.5f))
+                    .AppendCallback([this] { Note("done"); });
+                break;
+            case Form::DelayedCall:
+                Tween::DelayedCall(owner, 1, [this] { Note("done"); });
+                break;
+        }
+        RunTo(0.4);
+        const int updatesBefore = updates;
+        if (c.gone == Gone::Component) engine::Destroy(owner);
+        if (c.gone == Gone::Object) engine::Destroy(station);
+        RunTo(2);
+        EXPECT_EQ(log.size(), c.heard ? 1u : 0u);
+        EXPECT_NEAR(hand->transform()->localPosition().x, c.handAt, 1e-3f);
+        if (c.form == Form::Tween) {
+            EXPECT_GT(updatesBefore, 0);
+            if (c.heard)
+                EXPECT_GT(updates, updatesBefore + 30);
+            else
+                EXPECT_LE(updates, updatesBefore + 1);
+        }
+    }
 }
 
 TEST_F(TweenSequenceTest, MisuseIsAnErrorInTheLog) {

@@ -275,6 +275,25 @@ TEST_F(BoilingWaterTest, PausingWhileThePourRunsLeavesTheJugPouring) {
     }
 }
 
+// The controller removed mid-pour: its steps go unheard, the motions already running end.
+TEST_F(BoilingWaterTest, AStationGoneMidPourCallsNoStepOfIt) {
+    Open();
+    Tap("Power Button");
+    h.Advance(2);
+    const double poured = CarryJugOntoPan();
+    ASSERT_GE(poured, 0);
+    h.driver().Release();
+    AdvanceTo(poured + 2);
+    ASSERT_TRUE(Stream().isPlaying());
+    engine::Destroy(&Station());
+    Played();
+    AdvanceTo(poured + 8);
+    EXPECT_NEAR(WaterY(), BoilingWaterScene::kFullLevel, kTol);
+    EXPECT_EQ(Played().count("voice over"), 0u);
+    EXPECT_GT(Tilt(), 10) << "the jug was tipped back";
+    EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
+}
+
 // ---- a scene without what the pour needs
 
 TEST_F(BoilingWaterTest, APourWithoutItsPartsNamesWhatIsMissing) {
