@@ -3,14 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
-#include "engine/scene/instantiate.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/event_system.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/bite_mark.h"
 
 namespace game {
 
@@ -72,31 +70,8 @@ void SelectionSceneEating::Slurp(engine::GameObject* surface, float drop) {
 
 void SelectionSceneEating::Bite() {
     if (!Constants::allItemsDone) return;
-    if (!plate) {
-        engine::Log::Error(
-            engine::Str(gameObject()->Path(), ": SelectionSceneEating.plate is not set; no bite mark"));
-        return;
-    }
-    if (bitePrefab.empty()) {
-        engine::Log::Error(
-            engine::Str(gameObject()->Path(), ": SelectionSceneEating.bitePrefab is not set; no bite mark"));
-        return;
-    }
-    engine::Vec3 point = transform()->position();
-    if (!engine::Camera::ScreenPointToWorldPointInRectangle(transform(),
-                                                            engine::EventSystem::pointerPosition(), point))
-        engine::Log::Warning(
-            engine::Str(gameObject()->Path(), ": the dish is seen edge-on; the bite goes to its centre"));
-    engine::GameObject* mark = engine::Instantiate(bitePrefab);
-    if (!mark) {
-        engine::Log::Error(engine::Str(gameObject()->Path(), ": bite mark template \"", bitePrefab.path(),
-                                       "\" could not be made"));
-        return;
-    }
-    // First under the plate, so the food drawn as the plate's other children stays over it.
-    mark->transform()->SetParent(plate.get(), false);
-    mark->transform()->SetSiblingIndex(0);
-    mark->transform()->SetPosition(point);
+    // First under the dish's bite layer, which lies over the food, so its garnish stays on top.
+    if (!BiteMark::Leave(transform(), plate.get(), bitePrefab, gameObject()->Path() + ": SelectionSceneEating", 0)) return;
     Play(biteSound, "biteSound");
     if (eatNow) eatNow->SetActive(false);
 }
