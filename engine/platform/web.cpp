@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/json_text.h"
 
 namespace engine {
 
@@ -411,8 +412,10 @@ bool Web::WaitForAnswers(double seconds) {
 }
 
 bool WebResponse::JsonMembers(std::map<std::string, std::string>& members, std::string* error) const {
-    Json doc = Json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // An answer is outside input: the depth limit keeps a hostile one from overflowing the stack.
+    Json doc;
+    std::string why;
+    if (!JsonText::Parse(body, false, doc, why) || !doc.is_object()) {
         if (error) *error = Str(url, ": the answer is not a JSON object");
         return false;
     }
@@ -423,8 +426,9 @@ bool WebResponse::JsonMembers(std::map<std::string, std::string>& members, std::
 }
 
 bool WebResponse::JsonField(const std::string& pointer, std::string& out, std::string* error) const {
-    Json doc = Json::parse(body, nullptr, false);
-    if (doc.is_discarded()) {
+    Json doc;
+    std::string why;
+    if (!JsonText::Parse(body, false, doc, why)) {
         if (error) *error = Str(url, ": the answer is not JSON");
         return false;
     }

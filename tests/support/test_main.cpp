@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -22,5 +26,13 @@ class UnexpectedErrors : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new UnexpectedErrors);
-    return RUN_ALL_TESTS();
+    // A temporary folder of this process's own, so suites run at once from several checkouts
+    // never write into each other's files.
+    std::string temp = (std::filesystem::temp_directory_path() / "platterly-tests-XXXXXX").string();
+    const bool own = ::mkdtemp(temp.data()) != nullptr;
+    if (own) ::setenv("TEST_TMPDIR", temp.c_str(), 1);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    if (own) std::filesystem::remove_all(temp, ignored);
+    return result;
 }

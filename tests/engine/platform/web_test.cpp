@@ -144,6 +144,19 @@ TEST_F(WebTest, JsonAnswersReadAsText) {
     EXPECT_FALSE(text.JsonField("/x", value, &error));
 }
 
+// An answer from outside may be hostile: one nested far too deep is refused, not walked.
+TEST(WebResponseTest, AnAnswerNestedTooDeepIsNotJson) {
+    WebResponse r;
+    r.url = "http://127.0.0.1:1/geo";
+    r.body = "{\"country\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::map<std::string, std::string> members;
+    std::string value, error;
+    EXPECT_FALSE(r.JsonMembers(members, &error));
+    EXPECT_EQ(error, r.url + ": the answer is not a JSON object");
+    EXPECT_FALSE(r.JsonField("/country", value, &error));
+    EXPECT_EQ(error, r.url + ": the answer is not JSON");
+}
+
 TEST_F(WebTest, CallbacksRunOnTheMainLoopInsideAFrame) {
     bool stepping = false, called = false, calledInFrame = false;
     std::thread::id thread;
