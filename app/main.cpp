@@ -18,6 +18,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/services/mobile_ads.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
     }
     engine::Audio::SetDevice(std::make_unique<engine::SdlAudioDevice>());
     engine::Application::SetDryRun(false);
+    engine::MobileAds::UseConfig();
     if (!(scene.empty() ? driver.Start(why) : driver.LoadScene(scene, why))) {
         std::cerr << "platterly: " << why << "\n";
         engine::Window::Close();

@@ -24,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/field_text.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/mobile_ads.h"
 #include "engine/ui/image.h"
 #include "engine/ui/stage.h"
 
@@ -118,6 +119,9 @@ Driver::Driver(const DriveOptions& options) : options_(options) {
     Screen::SetSize(options.width, options.height);
     // A headless game checks and records the links it opens but starts no browser; the window turns it off.
     Application::SetDryRun(true);
+    // Nor does it get ads unless a play or a test asks for them ("ads fill on"); the window
+    // takes the fill from the settings.
+    MobileAds::SetFill(false);
     SoundLog::Reset();
     Random::InitState(options.seed);
     std::string prefsDir = options.prefsDir.empty() ? Prefs::DefaultFolder() : options.prefsDir;

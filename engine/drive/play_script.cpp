@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/web.h"
+#include "engine/services/mobile_ads.h"
 #include "engine/drive/driver.h"
 #include "engine/platform/screen.h"
 
@@ -184,6 +186,39 @@ bool ParseUntil(const std::vector<std::string>& w, size_t& end, double& within, 
     return true;
 }
 
+bool OnOff(const std::string& word, bool& on) {
+    on = word == "on";
+    return word == "on" || word == "off";
+}
+
+// "ads fill on|off", "ads load SECONDS", "ads video SECONDS", "ads fail FORMAT on|off":
+// how the ads SDK stand-in answers from now on. Checked alone, or checked and applied.
+bool AdsLine(const std::vector<std::string>& w, bool apply, std::string& why) {
+    const std::string usage =
+        "\"ads\" reads: ads fill on|off, ads load SECONDS, ads video SECONDS, or ads fail FORMAT on|off";
+    bool on = false;
+    double seconds = 0;
+    if (w.size() == 3 && w[1] == "fill" && OnOff(w[2], on)) {
+        if (apply) MobileAds::SetFill(on);
+        return true;
+    }
+    if (w.size() == 3 && (w[1] == "load" || w[1] == "video") && ParseNumber(w[2], seconds) && seconds >= 0) {
+        if (apply) w[1] == "load" ? MobileAds::SetLoadSeconds(float(seconds)) : MobileAds::SetVideoSeconds(float(seconds));
+        return true;
+    }
+    if (w.size() == 4 && w[1] == "fail" && OnOff(w[3], on)) {
+        if (!MobileAds::IsFormat(w[2])) {
+            why = Str("\"ads fail\": \"", w[2],
+                      "\" is no ad format (banner, interstitial, rewarded, rewardedInterstitial, native)");
+            return false;
+        }
+        if (apply) MobileAds::SetFailing(w[2], on);
+        return true;
+    }
+    why = usage;
+    return false;
+}
+
 bool CheckLine(const PlayLine& line, std::string& why) {
     const auto& w = line.words;
     const std::string& cmd = w[0];
@@ -198,6 +233,13 @@ bool CheckLine(const PlayLine& line, std::string& why) {
     if (cmd == "scene" || cmd == "tap" || cmd == "shot") return count(1, 1);
     if (cmd == "dump") return count(0, 1);
     if (cmd == "log") return true;
+    if (cmd == "ads") return AdsLine(w, false, why);
+    if (cmd == "internet") {
+        bool on = false;
+        if (w.size() == 2 && OnOff(w[1], on)) return true;
+        why = "\"internet\" reads: internet on|off";
+        return false;
+    }
     if (cmd == "wait") {
         if (!count(1, 1)) return false;
         if (!ParseSeconds(w[1], number)) {
@@ -317,6 +359,12 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                 out << "\n";
             } else if (cmd == "log") {
                 out << "\n";
+            } else if (cmd == "ads") {
+                out << "\n";
+                AdsLine(w, true, why);
+            } else if (cmd == "internet") {
+                out << "\n";
+                Web::SetProbeAnswer(w[1] == "on");
             } else if (cmd == "dump") {
                 std::string json;
                 if (!d.Dump(w.size() > 1 ? w[1] : "", json))

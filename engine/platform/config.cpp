@@ -157,6 +157,16 @@ bool Config::Has(const std::string& key) {
     return Current().entries.count(key) > 0;
 }
 
+bool Config::GetFlag(const std::string& key, bool fallback) {
+    if (!Has(key)) return fallback;
+    const std::string value = Get(key);
+    if (value == "true") return true;
+    if (value == "false") return false;
+    Log::Error(Str(FilePath(), ": setting \"", key, "\" must be true or false, not \"", value, "\"; reading it as ",
+                   fallback ? "true" : "false"));
+    return fallback;
+}
+
 std::vector<std::string> Config::GetList(const std::string& key) {
     std::lock_guard lock(L().mutex);
     const Entry* e = Find(Current(), key, true);

@@ -13,6 +13,9 @@ public:
     // key that holds a list. Numbers and true/false read as their text.
     static std::string Get(const std::string& key);
     static bool Has(const std::string& key);
+    // true or false; a missing key reads as `fallback`, and so does any other value, which
+    // is an error naming the key and the file.
+    static bool GetFlag(const std::string& key, bool fallback);
     // A string reads as a list of one.
     static std::vector<std::string> GetList(const std::string& key);
     static std::string FilePath();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -305,7 +306,13 @@ void Deliver() {
     }
 }
 
+std::optional<bool>& ProbeAnswer() {
+    static std::optional<bool> answer;
+    return answer;
+}
+
 const bool kHooks = (World::AddPhaseHook(FramePhase::Input, Deliver), World::AddResetHook([] {
+                         ProbeAnswer().reset();
                          Waiting& w = W();
                          w.callbacks.clear();
                          w.refused.clear();
@@ -343,11 +350,19 @@ size_t StopAtBody(char*, size_t, size_t, void*) {
 
 }  // namespace
 
+void Web::SetProbeAnswer(bool reachable) {
+    ProbeAnswer() = reachable;
+}
+
 bool Web::Probe(const std::string& url, float timeoutSeconds) {
     const std::string why = Refusal(url);
     if (!why.empty()) {
         Log::Error(Str("web: probe refused \"", url, "\": ", why));
         return false;
+    }
+    if (ProbeAnswer()) {
+        if (!*ProbeAnswer()) Log::Warning(Str("web: probe ", url, ": the connection is set to off"));
+        return *ProbeAnswer();
     }
     GlobalInit();
     CURL* easy = curl_easy_init();

@@ -31,6 +31,9 @@ public:
 
     // Blocks until `url` answers or `timeoutSeconds` pass: true only for a 2xx or 3xx answer.
     static bool Probe(const std::string& url, float timeoutSeconds);
+    // Every Probe answers `reachable` without asking the network, as a play or a test
+    // standing in for the phone's connection wants (`internet on`); until a World reset.
+    static void SetProbeAnswer(bool reachable);
 
     // Starts a GET; `done` runs on a later frame with the answer, unless cancelled or the
     // World is reset first. Returns the request's id (never 0), or 0 when the address is
