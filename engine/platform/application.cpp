@@ -40,6 +40,7 @@ struct State {
     bool quit = false;
     int frameRate = kDefaultFrameRate;
     bool multiTouch = true;
+    Application::UrlGate gate;
 };
 
 State& S() {
@@ -206,6 +207,35 @@ bool Application::OpenURL(const std::string& url) {
         Log::Error(Str("Application.OpenURL: refused \"", Printable(url), "\": ", why));
         return false;
     }
+    // Web addresses leave the game; the game's own files (a saved snapshot) do not.
+    if (S().gate && url.rfind("file:", 0) != 0) {
+        UrlGate gate = S().gate;  // the gate may replace itself
+        if (gate(url)) {
+            Log::Info(Str("Application.OpenURL: ", url, " waits at the gate"));
+            return true;
+        }
+    }
+    return Open(url);
+}
+
+bool Application::OpenApprovedURL(const std::string& url) {
+    const std::string why = Refusal(url);
+    if (!why.empty()) {
+        Log::Error(Str("Application.OpenURL: refused \"", Printable(url), "\": ", why));
+        return false;
+    }
+    return Open(url);
+}
+
+void Application::SetUrlGate(UrlGate gate) {
+    S().gate = std::move(gate);
+}
+
+bool Application::hasUrlGate() {
+    return static_cast<bool>(S().gate);
+}
+
+bool Application::Open(const std::string& url) {
     if (DryRun()) {
         S().opened.push_back(url);
         Log::Info(Str("Application.OpenURL: ", url, " (not started)"));

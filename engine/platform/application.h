@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@ public:
     // else is refused with an error naming the address, and false is returned. Does not
     // wait for the opener: it is reaped on a later frame.
     static bool OpenURL(const std::string& url);
+    // Asked about every web address before OpenURL starts the opener: true when the gate
+    // keeps it (a grown-ups' question over the game) and opens it later, if at all, with
+    // OpenApprovedURL; false lets it open at once. OpenURL then answers true as for an
+    // address opened. Cleared by a World reset.
+    using UrlGate = std::function<bool(const std::string& url)>;
+    static void SetUrlGate(UrlGate gate);
+    static bool hasUrlGate();
+    // Opens an address the gate let through, without asking it again; checked as OpenURL does.
+    static bool OpenApprovedURL(const std::string& url);
     // Lets OpenURL open the file at `path` (the game just wrote it, e.g. a saved snapshot).
     static void AllowFile(const std::string& path);
     // "file://" and `path` made absolute, with the characters a URL cannot carry escaped.
@@ -52,6 +62,9 @@ public:
     // XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures.
     static std::string picturesPath();
     static void SetPicturesPath(const std::string& dir);
+
+private:
+    static bool Open(const std::string& url);
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
+#include "game/frame/parental_gate.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/show_toast.h"
 
@@ -42,6 +43,12 @@ void DialogsScript::Describe(engine::TypeInfo<DialogsScript>& t) {
     t.Method("Pause", &Self::Pause);
 }
 ENGINE_REGISTER(DialogsScript)
+
+void DialogsScript::Awake() {
+    // Every scene with a way out of the game (rate, the social page, more games) has these
+    // panels: from here on its links wait for a grown-up.
+    ParentalGate::Install();
+}
 
 void DialogsScript::Start() {
     adsManager = AdsFacade::Find();

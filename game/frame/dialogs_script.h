@@ -25,6 +25,7 @@ public:
     engine::Ref<engine::GameObject> exitDialog;
     engine::Ref<engine::GameObject> watchVideoDialog;
 
+    void Awake() override;
     void Start() override;
 
     void ShowMainMenuDialog();

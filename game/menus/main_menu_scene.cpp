@@ -81,8 +81,8 @@ void MainMenuScene::Start() {
 void MainMenuScene::FindOrMakeAdsManager() {
     engine::GameObject* go = engine::GameObject::Find(kAdsManagerName);
     if (!go) {
-        // Until the game has an ads manager the template stays empty and every caller goes without.
-        if (adsManagerPrefab.empty()) return;
+        // With ads turned off in the settings, or no template, every caller goes without.
+        if (adsManagerPrefab.empty() || !engine::Config::GetFlag("adsEnabled", true)) return;
         go = engine::Instantiate(adsManagerPrefab);
         if (!go) {
             engine::Log::Error(engine::Str(gameObject()->Path(), ": MainMenuScene.adsManagerPrefab \"",

@@ -34,7 +34,7 @@ public:
     engine::Sprite soundOffSprite;
     engine::Ref<DialogsScript> dialogs;
     engine::AudioClip mmMusic;  // kept for the scene file; the music object plays its own clip
-    // Empty while the game has no ads manager of its own: no facade is made then.
+    // The ads facade's template; none is made when it is empty or "adsEnabled" is false.
     engine::Template adsManagerPrefab;
 
     void Start() override;

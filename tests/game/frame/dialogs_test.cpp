@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 #include "tests/game/frame/fake_ads.h"
+#include "tests/game/frame/gate_answer.h"
 
 #include <atomic>
 #include <filesystem>
@@ -199,7 +200,11 @@ TEST_F(DialogsTest, EachYesButtonClosesItsPanelAndDoesItsAction) {
              EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoadingScene");
          }},
         {"Rate Button", "Rate Dialog",
-         [] { EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{kStorePage}); }},
+         [] {
+             EXPECT_TRUE(Application::openedUrls().empty()) << "the store page opened before a grown-up said so";
+             ASSERT_TRUE(game::AnswerGate());
+             EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{kStorePage});
+         }},
         {"Exit Button", "Exit Dialog", [] { EXPECT_TRUE(Application::quitRequested()); }},
     };
     for (const Case& c : cases) {
@@ -240,6 +245,7 @@ TEST_F(DialogsTest, RestartReloadsThisSceneDirectlyAndKeepsTheGameState) {
 
 TEST_F(DialogsTest, RateFromAButtonElsewhereOpensTheStorePageAtOnce) {
     dialogs_->RateClicked();
+    ASSERT_TRUE(game::AnswerGate());
     EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{kStorePage});
     EXPECT_FALSE(Audio::paused());
     EXPECT_EQ(dialogs_->visible(), nullptr);

@@ -23,6 +23,7 @@
 #include "game/frame/frame_lab.h"
 #include "game/frame/music.h"
 #include "tests/game/frame/fake_ads.h"
+#include "tests/game/frame/gate_answer.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -276,7 +277,9 @@ TEST_F(FrameLabTest, MenuEntriesReachTheDialogsAndTheSocialPage) {
     }
 
     settings->FBLikeClicked();
+    ASSERT_TRUE(game::AnswerGate());
     settings->RateClicked();
+    ASSERT_TRUE(game::AnswerGate());
     const auto& urls = engine::Application::openedUrls();
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0], engine::Config::Get("socialPage"));

@@ -23,6 +23,7 @@
 #include "game/frame/sfx.h"
 #include "game/menus/more_games_script.h"
 #include "tests/game/frame/fake_ads.h"
+#include "tests/game/frame/gate_answer.h"
 #include "tests/support/harness.h"
 
 using engine::Application;
@@ -155,7 +156,7 @@ TEST_F(MainMenuTest, OnlyAReturnFromPlayShowsTheInterstitialAndLaterTheRateDialo
     const Case cases[] = {
         {"first start", 0, true, 0, false},
         {"return", 1, true, 1, true},
-        {"return without a facade", 1, false, 0, true},
+        {"return with the menu's own facade", 1, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,8 +166,8 @@ TEST_F(MainMenuTest, OnlyAReturnFromPlayShowsTheInterstitialAndLaterTheRateDialo
         ASSERT_TRUE(VisitAccepted());
         EXPECT_EQ(Prefs::GetInt("isFromGamePlay", -1), 0);
         if (ads) EXPECT_EQ(ads->interstitials, c.interstitials);
-        // The scene has no ads manager template yet, so none is made.
-        if (!ads) EXPECT_FALSE(h_->Exists("AdsManager"));
+        // Without one waiting, the menu makes its own from the template (a headless run has no fill).
+        if (!ads) EXPECT_TRUE(h_->Exists("AdsManager"));
 
         h_->Advance(1.9);
         EXPECT_FALSE(Shown("Rate Dialog"));
@@ -229,6 +230,7 @@ TEST_F(MainMenuTest, ThePrivacyNoticeHoldsTimeUntilAcceptedAndNeverShowsAgain) {
     h_->Frame();
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenuScene");
     Tap("Privacy Policy Button");
+    ASSERT_TRUE(game::AnswerGate());
     EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{Config::Get("privacyPolicy")});
     EXPECT_TRUE(Shown("Privacy Policy Dialog"));
     EXPECT_EQ(Prefs::GetInt("PP Accepted", 0), 0);
@@ -309,11 +311,13 @@ TEST_F(MainMenuTest, RateAndTheStoreListingOpenTheirAddresses) {
     h_->SoundsPlayed();
     Tap("Rate Button");
     EXPECT_EQ(h_->SoundsPlayed().size(), 1u);
+    ASSERT_TRUE(game::AnswerGate());
     EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{Config::Get("storePage")});
     EXPECT_FALSE(Shown("Rate Dialog"));
 
     h_->Find("SceneManager")->GetComponent<game::MainMenuScene>()->MoreGamesClicked();
     EXPECT_EQ(h_->SoundsPlayed().size(), 1u);
+    ASSERT_TRUE(game::AnswerGate());
     EXPECT_EQ(Application::openedUrls().back(), Config::Get("makerStoreListing"));
 }
 
@@ -386,6 +390,7 @@ TEST_F(MoreGamesTest, OpeningSlidesThePanelInAndClosingSlidesItOut) {
     h_->SoundsPlayed();
     Tap("More Games Button");
     EXPECT_EQ(h_->SoundsPlayed().size(), 1u);
+    ASSERT_TRUE(game::AnswerGate());
     EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{Config::Get("makerStoreListing")});
     ASSERT_TRUE(Shown("More Games UI"));
     h_->Advance(0.1);
@@ -408,10 +413,12 @@ TEST_F(MoreGamesTest, OpeningSlidesThePanelInAndClosingSlidesItOut) {
 
     // Open again straight after a close: the closing slide's end must not hide it.
     Tap("More Games Button");
+    ASSERT_TRUE(game::AnswerGate());
     h_->Advance(0.2);  // in reach of a finger
     Tap("Close Button");
     h_->Advance(0.1);
     Tap("More Games Button");
+    ASSERT_TRUE(game::AnswerGate());
     h_->Advance(1);
     EXPECT_TRUE(Shown("More Games UI"));
     EXPECT_FLOAT_EQ(LocalY("More Games UI"), 0);
@@ -420,6 +427,7 @@ TEST_F(MoreGamesTest, OpeningSlidesThePanelInAndClosingSlidesItOut) {
 TEST_F(MoreGamesTest, EachGameOpensItsOwnStoreLink) {
     ASSERT_TRUE(VisitAccepted());
     Tap("More Games Button");
+    ASSERT_TRUE(game::AnswerGate());
     h_->Advance(0.6);
     const std::vector<std::string> links = Config::GetList("moreGames");
     ASSERT_EQ(links.size(), 3u);
@@ -428,6 +436,7 @@ TEST_F(MoreGamesTest, EachGameOpensItsOwnStoreLink) {
         h_->SoundsPlayed();
         Tap(game);
         EXPECT_EQ(h_->SoundsPlayed().size(), 1u) << game;
+        ASSERT_TRUE(::game::AnswerGate()) << game;
         opened.push_back(Application::openedUrls().back());
     }
     EXPECT_EQ(opened, links);
@@ -456,9 +465,11 @@ TEST_F(MoreGamesTest, AGameLinkIsAnAddressOrASetting) {
         if (c.error) engine::Log::ExpectError(c.error);
         Panel()->GameClicked(c.link);
         if (c.error) {
+            EXPECT_FALSE(game::AnswerGate()) << "a link that is no address asks no grown-up";
             EXPECT_GT(engine::Log::ErrorCount(), errors);
             EXPECT_EQ(Application::openedUrls().size(), before);
         } else {
+            ASSERT_TRUE(game::AnswerGate());
             ASSERT_EQ(Application::openedUrls().size(), before + 1);
             EXPECT_EQ(Application::openedUrls().back(), c.opens);
         }

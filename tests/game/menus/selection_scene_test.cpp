@@ -24,6 +24,7 @@
 #include "game/menus/final_menu.h"
 #include "game/menus/selection_scene_eating.h"
 #include "tests/game/frame/fake_ads.h"
+#include "tests/game/frame/gate_answer.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -517,7 +518,9 @@ TEST_F(SelectionSceneTest, TheFeastMenuHandsOnToTheHiddenSettingsButton) {
 
     const size_t urls = engine::Application::openedUrls().size();
     Tap("Canvas/Final Menu/Menu/Like Button");
+    ASSERT_TRUE(game::AnswerGate());
     Tap("Canvas/Final Menu/Menu/Rate Button");
+    ASSERT_TRUE(game::AnswerGate());
     EXPECT_EQ(engine::Application::openedUrls().size(), urls + 2);
 
     // The camera takes the menu away only for the call; the snapshot then stands over the feast.
