@@ -83,7 +83,8 @@ void SplashScene::StopAnimation() {
 }
 
 void SplashScene::ReplaceScene() {
-    engine::SceneManager::LoadScene(SceneNames::kMainMenu);
+    // A main menu that does not load must not keep the child on the logo: the table plays too.
+    engine::SceneManager::LoadScene(SceneNames::kMainMenu, SceneNames::kSelection);
 }
 
 }  // namespace game

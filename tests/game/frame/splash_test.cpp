@@ -2,7 +2,11 @@
 // the hand-over to the main menu.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -160,6 +164,40 @@ TEST_F(SplashSceneTest, DrawsItsWholeBounceOnBigScreens) {
         if (w == 1280 && h == 720) reference = pot;
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(pot[i], reference[i], 6) << "channel " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game's assets with one scene file replaced by broken text; removed with the object.
+struct AssetsWithBrokenScene {
+    std::filesystem::path root;
+    AssetsWithBrokenScene(const std::string& scene, const std::string& text) {
+        namespace fs = std::filesystem;
+        root = fs::path(testing::TempDir()) / ("broken_menu-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes");
+        for (const auto& entry : fs::directory_iterator(PLATTERLY_ASSETS_DIR))
+            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), root / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(fs::path(PLATTERLY_ASSETS_DIR) / "scenes"))
+            if (entry.path().filename() != scene + ".json")
+                fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+        std::ofstream(root / "scenes" / (scene + ".json")) << text;
+    }
+    ~AssetsWithBrokenScene() { std::filesystem::remove_all(root); }
+};
+
+TEST_F(SplashSceneTest, ABrokenMainMenuLeadsToTheTableInstead) {
+    AssetsWithBrokenScene assets("MainMenuScene", "{ \"objects\": [ { \"name\": ");
+    engine::DriveOptions options;
+    options.assetsDir = assets.root.string();
+    support::Harness h(options);
+    engine::Log::ExpectError("MainMenuScene.json");
+    engine::Log::ExpectError("did not load; loading \"Selection Scene\" instead");
+    ASSERT_TRUE(h.Start());
+    EXPECT_TRUE(h.AdvanceUntil([] { return SceneManager::activeSceneName() != "Splash Scene"; }, 5));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Selection Scene");
 }
 
 }  // namespace
