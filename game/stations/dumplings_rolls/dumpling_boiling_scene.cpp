@@ -85,9 +85,8 @@ void DumplingBoilingScene::PourWater() {
     isAddingIng = true;
     engine::Transform* jug = waterJug->transform();
     jug->SetAnchoredPosition({kPourPosition.x, kPourPosition.y});
-    engine::Ref<DumplingBoilingScene> self(this);
-    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime).SetEase(Ease::OutBack).OnComplete([self] {
-        if (self) self->PourFromTheJug();
+    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime).SetEase(Ease::OutBack).OwnedBy(this).OnComplete([this] {
+        PourFromTheJug();
     });
 }
 
@@ -100,21 +99,18 @@ void DumplingBoilingScene::PourFromTheJug() {
                        "\" has no particle system for its stream"));
     }
     if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
-    engine::Ref<DumplingBoilingScene> self(this);
-    Tween::MoveLocalY(waterInPot.get(), kFullLevel, kFillTime).SetDelay(kPourDelay).OnComplete([self] {
-        if (self) self->PutTheJugBack();
+    Tween::MoveLocalY(waterInPot.get(), kFullLevel, kFillTime).SetDelay(kPourDelay).OwnedBy(this).OnComplete([this] {
+        PutTheJugBack();
     });
 }
 
 void DumplingBoilingScene::PutTheJugBack() {
     if (sfx) sfx->PlayVoiceOver();
-    engine::Ref<DumplingBoilingScene> self(this);
-    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OnComplete([self] {
-        if (!self) return;
+    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OwnedBy(this).OnComplete([this] {
         // The pot is full: what stands on it may now rise above its rim.
-        if (auto* mask = self->pot->GetComponent<engine::Mask>()) engine::Destroy(mask);
-        self->waterJug->Reset();
-        self->EnableSteamer();
+        if (auto* mask = pot->GetComponent<engine::Mask>()) engine::Destroy(mask);
+        waterJug->Reset();
+        EnableSteamer();
     });
 }
 

@@ -68,7 +68,7 @@ void DumplingIngredientsScene::Start() {
     // The vegetables start their idle hops one after another, not all at once.
     for (int i = 0; i < kVegetables; ++i) {
         engine::Ref<Item> item = shelf->GetChild(i)->gameObject()->GetComponent<Item>();
-        Tween::DelayedCall(gameObject(), i * kIdleStagger, [item] {
+        Tween::DelayedCall(this, i * kIdleStagger, [item] {
             if (item) item->DoAnimate(true);
         });
     }

@@ -160,10 +160,7 @@ void DumplingMakingScene::PressClicked() {
     minceInPress->SetActive(false);
     if (engine::Button* button = PressButton()) button->SetEnabled(false);
     pressImage->sprite = pressClosedSprite;
-    engine::Ref<DumplingMakingScene> self(this);
-    Tween::DelayedCall(gameObject(), kPressClosed, [self] {
-        if (self) self->OpenPress();
-    });
+    Tween::DelayedCall(this, kPressClosed, [this] { OpenPress(); });
 }
 
 void DumplingMakingScene::OpenPress() {
