@@ -106,16 +106,15 @@ void SeasoningStation::ShowSpices() {
     const SeasoningValues& v = seasoningValues;
     if (!Has(spices, "spices", "the spice shelf")) return;
     if (Has(sfx, "sfx", "the spice shelf")) sfx->PlaySoundEffect(itemInSound, v.shelfInSoundDelay);
-    engine::Ref<SeasoningStation> self(this);
     Tween::MoveLocalX(spices, 0, kSlideTime)
         .SetEase(Ease::OutBack)
         .SetDelay(v.shelfInDelay)
-        .OnComplete([self] {
-            if (!self) return;
-            self->Offer(0);
-            if (self->seasoningValues.shelfInFreesInput) {
-                if (self->blocker) self->blocker->SetActive(false);
-                self->isAddingIng = false;
+        .OwnedBy(this)
+        .OnComplete([this] {
+            Offer(0);
+            if (seasoningValues.shelfInFreesInput) {
+                if (blocker) blocker->SetActive(false);
+                isAddingIng = false;
             }
         });
 }
@@ -194,7 +193,7 @@ void SeasoningStation::Shake(GameObject* layer) {
                        " shaker has no layer to show on the food (`salt` or `pepper` is not set)"));
     const float y = v.raiseY;
 
-    Tween::Sequence(gameObject())
+    Tween::Sequence(this)
         .Append(Tween::MoveLocal(shaker, {kRaiseX, y, 0}, kRaiseTime))
         .AppendInterval(kPause)
         .Append(Tween::RotateZ(shaker, kShakerTilt, kTiltTime))
@@ -204,13 +203,11 @@ void SeasoningStation::Shake(GameObject* layer) {
         .AppendInterval(kPause)
         .Append(Tween::MoveLocal(shaker, {kShakeX, y - kShakeDrop, 0}, kShakeLeg).SetLoops(2, engine::LoopType::PingPong));
 
-    engine::Ref<SeasoningStation> self(this);
-    auto sprinkleOnce = [self, sprinkle] {
-        if (!self) return;
+    auto sprinkleOnce = [this, sprinkle] {
         if (sprinkle) sprinkle->Play();
-        if (self->sfx) self->sfx->PlaySoundEffect(self->saltSound);
+        if (sfx) sfx->PlaySoundEffect(saltSound);
     };
-    Tween::Sequence(gameObject())
+    Tween::Sequence(this)
         .AppendInterval(kFirstSprinkle)
         .AppendCallback(sprinkleOnce)
         .AppendInterval(kSecondSprinkle)
@@ -219,12 +216,11 @@ void SeasoningStation::Shake(GameObject* layer) {
             if (shown) Tween::Alpha(shown, 1, kLayerFade);
         })
         .AppendInterval(kBackToShelf)
-        .AppendCallback([self, shaker] {
-            if (!self) return;
+        .AppendCallback([this, shaker] {
             if (shaker) {
                 if (auto* item = shaker->GetComponent<Item>()) item->Reset();
             }
-            self->SpiceAdded();
+            SpiceAdded();
         });
 }
 
@@ -240,30 +236,25 @@ void SeasoningStation::PutSauce() {
     engine::Ref<GameObject> bottle = selectedItem->gameObject();
     bottle->transform()->SetParent(target, false);
     bottle->transform()->SetLocalPosition(v.bottleAt);
-    engine::Ref<SeasoningStation> self(this);
-    Tween::RotateZ(bottle, kBottleTilt, kBottleTiltTime).OnComplete([self, bottle] {
-        if (!self || !bottle) return;
-        const SeasoningValues& v = self->seasoningValues;
+    Tween::RotateZ(bottle, kBottleTilt, kBottleTiltTime).OwnedBy(this).OnComplete([this, bottle] {
+        if (!bottle) return;
+        const SeasoningValues& v = seasoningValues;
         if (auto* pour = bottle->GetComponentInChildren<engine::ParticleSystem>(true)) pour->Play();
-        if (self->sfx) self->sfx->PlaySoundEffect(self->sauceSound, v.pourSoundDelay);
-        auto done = [self, bottle] {
-            if (!self) return;
-            self->SaucePoured();
+        if (sfx) sfx->PlaySoundEffect(sauceSound, v.pourSoundDelay);
+        auto done = [this, bottle] {
+            SaucePoured();
             if (bottle) {
                 if (auto* item = bottle->GetComponent<Item>()) item->Reset();
             }
-            self->SpiceAdded();
+            SpiceAdded();
         };
-        if (!self->soyaSauce) {
-            Log::Error(Str(self->Type().name, " on \"", self->gameObject()->Path(),
-                           "\": the sauce needs `soyaSauce`, which the scene does not set"));
-            Tween::DelayedCall(self->gameObject(), v.sauceDelay + kPourTime, done);
+        if (!Has(soyaSauce, "soyaSauce", "the sauce")) {
+            Tween::DelayedCall(this, v.sauceDelay + kPourTime, done);
             return;
         }
-        engine::TweenHandle layer = v.sauceLayer == SauceLayer::Scale
-                                        ? Tween::Scale(self->soyaSauce, v.sauceScale, kPourTime)
-                                        : Tween::Alpha(self->soyaSauce, 1, kPourTime);
-        layer.SetDelay(v.sauceDelay).OnComplete(done);
+        engine::TweenHandle layer = v.sauceLayer == SauceLayer::Scale ? Tween::Scale(soyaSauce, v.sauceScale, kPourTime)
+                                                                      : Tween::Alpha(soyaSauce, 1, kPourTime);
+        layer.SetDelay(v.sauceDelay).OwnedBy(this).OnComplete(done);
     });
 }
 
@@ -279,10 +270,9 @@ void SeasoningStation::SpiceAdded() {
         if (v.finish == Finish::SpoonHandOff) {
             ShowSpoon();
         } else if (Has(spices, "spices", "the spice shelf leaving")) {
-            engine::Ref<SeasoningStation> self(this);
             const std::string call = v.finishCall;
-            Tween::MoveLocalX(spices, v.shelfOutX, kFinishOutSlide).SetEase(Ease::InBack).OnComplete([self, call] {
-                if (self && !call.empty()) self->Invoke(call, 0);
+            Tween::MoveLocalX(spices, v.shelfOutX, kFinishOutSlide).SetEase(Ease::InBack).OwnedBy(this).OnComplete([this, call] {
+                if (!call.empty()) Invoke(call, 0);
             });
         }
     } else {
@@ -308,24 +298,22 @@ void SeasoningStation::ShowSpoon() {
         Tween::MoveLocalX(spices, v.shelfOutX, kSlideTime).SetEase(Ease::InBack);
     }
     if (sfx) sfx->PlaySoundEffect(itemInSound, v.spoonSoundDelay);
-    engine::Ref<SeasoningStation> self(this);
     Tween::MoveLocalX(spoon, v.spoonX, kSlideTime)
         .SetEase(Ease::OutBack)
         .SetDelay(v.spoonDelay)
-        .OnComplete([self] {
-            if (!self) return;
-            if (self->spoonValues.shelf && self->allIngredients) self->allIngredients->SetActive(false);
-            Item* tool = self->spoon ? self->spoon->GetComponent<Item>() : nullptr;
+        .OwnedBy(this)
+        .OnComplete([this] {
+            if (spoonValues.shelf && allIngredients) allIngredients->SetActive(false);
+            Item* tool = spoon ? spoon->GetComponent<Item>() : nullptr;
             if (!tool) {
-                Log::Error(Str(self->Type().name, " on \"", self->gameObject()->Path(),
-                               "\": the spoon hand-off needs an Item on `spoon`"));
+                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the spoon hand-off needs an Item on `spoon`"));
                 return;
             }
             // Its rest is here now, even if a finger takes it before the stirring starts.
             tool->ResetStartPosition();
-            tool->SetSceneManager(self->mixingScriptObject.get());
-            if (self->mixingScriptObject) self->mixingScriptObject->SetActive(true);
-            self->gameObject()->SetActive(false);
+            tool->SetSceneManager(mixingScriptObject.get());
+            if (mixingScriptObject) mixingScriptObject->SetActive(true);
+            gameObject()->SetActive(false);
         });
 }
 

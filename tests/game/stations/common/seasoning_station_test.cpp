@@ -10,7 +10,9 @@
 #include <tuple>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
@@ -208,6 +210,28 @@ TEST_F(SeasoningTest, ASeasoningLetGoAwayFromTheBowlGoesBackAndTheHintReturns) {
     EXPECT_TRUE(Hint().isShowingHelp) << "the hint comes back while showHelp holds";
     EXPECT_EQ(Lab().count(), 3);
     EXPECT_FALSE(Find("Blocker")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeasoningTest, AHeldSeasoningDestroyedMeanwhileReadsAsNone) {
+    Open("Seasoning Lab");
+    h.Advance(SeasoningLab::kShelfCall + 1 + kSlide + 0.1);
+    HoldAway("Salt", 1100, 650);
+    ASSERT_EQ(Lab().selected(), &ItemOf("Salt"));
+    engine::Destroy(Find("Salt"));
+    h.Frame();
+    EXPECT_EQ(Lab().selected(), nullptr);
+    // Nothing to put back, nothing to shake; the pepper is still to come.
+    Lab().OnApplicationPause(true);
+    Lab().ItemOnTriggerEnter(Find("Bowl"));
+    h.driver().Release();
+    h.Advance(3);
+    EXPECT_EQ(Lab().count(), 3);
+    EXPECT_FALSE(Lab().puttingSeasoning());
+    EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
 }
 
 }  // namespace
