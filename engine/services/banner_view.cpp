@@ -37,12 +37,15 @@ void BannerView::LoadAd(const AdRequest& request) {
         });
 }
 
+// The screen follows at once, so the frame being drawn already shows the change.
 void BannerView::Show() {
     visible_ = true;
+    TestAdScreen::Refresh();
 }
 
 void BannerView::Hide() {
     visible_ = false;
+    TestAdScreen::Refresh();
 }
 
 void BannerView::Destroy() {
@@ -50,6 +53,7 @@ void BannerView::Destroy() {
     destroyed_ = true;
     visible_ = false;
     TestAdScreen::RemoveBanner(this);
+    TestAdScreen::Refresh();
 }
 
 }  // namespace engine

@@ -234,8 +234,8 @@ engine::Routine AdsManager::DetectCountry() {
     auto answer = std::make_shared<std::optional<engine::WebResponse>>();
     const std::string address = engine::Config::Get("geolocation");
     engine::Web::GetJson(address, [answer](const engine::WebResponse& r) { *answer = r; });
-    co_await engine::WaitUntil([answer] { return answer->has_value(); });
-    const engine::WebResponse& r = **answer;
+    while (!answer->has_value()) co_await engine::NextFrame();
+    const engine::WebResponse r = **answer;
     if (r.status == 0) {
         Log::Info(Str("AdsManager: the country lookup got no answer: ", r.error));
     } else {

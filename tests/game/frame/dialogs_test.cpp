@@ -23,12 +23,12 @@
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
 #include "game/frame/show_toast.h"
+#include "tests/support/asset_root.h"
 #include "tests/support/harness.h"
 #include "tests/support/local_web_server.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Application;
 using engine::Audio;
 using engine::GameObject;
@@ -41,44 +41,16 @@ using support::ClosedPortUrl;
 
 constexpr const char* kStorePage = "https://example.com/dialogs-test/store";
 
-// The game's assets under a root of the test's own, with the addresses the test chooses:
-// everything is linked in except config.json, which is the game's with two keys replaced.
-class AssetRoot {
-public:
-    explicit AssetRoot(const std::string& probeUrl) {
-        std::string pattern = (fs::temp_directory_path() / "platterly-dialogs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
-        path_ = pattern;
-        for (const auto& entry : fs::directory_iterator(PLATTERLY_ASSETS_DIR))
-            if (entry.path().filename() != "config.json")
-                fs::create_symlink(entry.path(), fs::path(path_) / entry.path().filename());
-        auto config = nlohmann::json::parse(std::ifstream(fs::path(PLATTERLY_ASSETS_DIR) / "config.json"),
-                                            nullptr, true, true);
-        config["storePage"] = kStorePage;
-        config["internetProbe"] = probeUrl;
-        std::ofstream(fs::path(path_) / "config.json") << config.dump(2);
-    }
-    ~AssetRoot() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-engine::DriveOptions WithAssets(const AssetRoot& root) {
-    engine::DriveOptions options;
-    options.assetsDir = root.path();
-    return options;
+// The game's assets with the addresses the test chooses.
+std::vector<std::pair<std::string, std::string>> Addresses(const std::string& probeUrl) {
+    return {{"storePage", nlohmann::json(kStorePage).dump()}, {"internetProbe", nlohmann::json(probeUrl).dump()}};
 }
 
 // The lab scene: the dialogs template under a canvas with a button per panel, "Sfx" and "Toast".
 class DialogsTest : public testing::Test {
 protected:
     explicit DialogsTest(const std::string& probeUrl = ClosedPortUrl())
-        : assets_(probeUrl), h_(WithAssets(assets_)) {}
+        : assets_(Addresses(probeUrl)), h_(assets_.options()) {}
 
     void SetUp() override {
         Constants::Reset();
@@ -117,7 +89,7 @@ protected:
         return engine::Notice::Current(text, alpha) ? text : "";
     }
 
-    AssetRoot assets_;
+    support::AssetRoot assets_;
     support::Harness h_;
     DialogsScript* dialogs_ = nullptr;
 };
