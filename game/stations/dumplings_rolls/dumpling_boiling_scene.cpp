@@ -10,6 +10,7 @@
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/mask.h"
+#include "game/components/wiggle.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
@@ -137,7 +138,23 @@ void DumplingBoilingScene::PutSteamerInPot() {
 
 void DumplingBoilingScene::BoilDumpling() {
     if (sfx) sfx->PlaySoundEffect(placeSound);
+    if (Wiggle* jiggle = SteamerWiggle()) jiggle->StartWiggle();
     StartHeating();
+}
+
+void DumplingBoilingScene::TurnOffMachine() {
+    // It slows to a stop where it is; the lid stays on.
+    if (Wiggle* jiggle = SteamerWiggle()) jiggle->StopWiggle();
+    StationScene::TurnOffMachine();
+}
+
+Wiggle* DumplingBoilingScene::SteamerWiggle() {
+    if (!Has(steamerInPot, "steamerInPot", "the steamer's jiggle")) return nullptr;
+    auto* jiggle = steamerInPot->GetComponent<Wiggle>();
+    if (!jiggle)
+        Log::Error(Str("DumplingBoilingScene on \"", gameObject()->Path(), "\": the steamer on the pot \"",
+                       steamerInPot->Path(), "\" has no Wiggle"));
+    return jiggle;
 }
 
 }  // namespace game

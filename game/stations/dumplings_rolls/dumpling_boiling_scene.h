@@ -12,9 +12,10 @@ class GameObject;
 namespace game {
 
 class Item;
+class Wiggle;
 
 // The third dumpling station: the stove goes on, the jug fills the pot, the steamer with the
-// dumplings goes on top while the water boils, until the stove goes off.
+// dumplings goes on top and jiggles while the water boils, until the stove goes off.
 class DumplingBoilingScene : public StationScene {
     ENGINE_COMPONENT(DumplingBoilingScene)
 
@@ -44,6 +45,7 @@ public:
     void Start() override;
     void PowerButtonClicked() override;
     void ItemOnTriggerEnter(engine::GameObject* interactWith) override;
+    void TurnOffMachine() override;
 
 private:
     void PourWater();
@@ -52,6 +54,7 @@ private:
     void EnableSteamer();
     void PutSteamerInPot();
     void BoilDumpling();
+    Wiggle* SteamerWiggle();
 
     bool CheckFields() const;
 };

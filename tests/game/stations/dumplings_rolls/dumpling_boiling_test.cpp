@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "game/components/wiggle.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
@@ -131,16 +133,23 @@ TEST_P(DumplingBoilingRun, FromTheStoveToTheNextButton) {
     b.Expect("first puff", [&] { return s.smoke->transform()->localPosition().y > 48.5f; }, 2.5);
     b.Expect("power button armed", [&] { return PowerButton().enabled(); }, 10.5);
     b.Expect("bar hidden", [&] { return b.seen("bar shown") >= 0 && !BarShown(); }, 10.5);
+    game::Wiggle& jiggle = *s.steamerInPot->GetComponent<game::Wiggle>();
+    const Vec3 rest = s.steamerInPot->transform()->localPosition();
+    b.Expect("jiggling", [&] { return jiggle.canWiggle; }, 1.5);
+    float farthest = 0;
     int puffs = 0;
     float lastY = 1000;
     b.RunUntil(10.8, [&] {
         const float y = s.smoke->transform()->localPosition().y;
         if (y < lastY - 50) ++puffs;  // a new puff starts from the bottom
         lastY = y;
+        farthest = std::max(farthest, (s.steamerInPot->transform()->localPosition() - rest).Length());
     });
     b.CheckEvents(2 * kStep, 3 * kStep);
     b.CheckSounds({{"place", 1.5}, {"boiling_loop", 1.5}}, muted, 2 * kStep);
     EXPECT_EQ(puffs, 3);  // at 2.5, 6.5 and 10.5 s
+    EXPECT_GT(farthest, 1.0f);
+    EXPECT_LE(farthest, 5.0f + kTol);  // within its distance
     ASSERT_NE(s.heatingSource(), nullptr);
     EXPECT_EQ(s.heatingSource()->isPlaying(), !muted);
     ExpectNear(Hint().transform()->position(),
@@ -152,6 +161,15 @@ TEST_P(DumplingBoilingRun, FromTheStoveToTheNextButton) {
     EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
     EXPECT_FALSE(PowerButton().enabled());
     EXPECT_FALSE(s.heatingSource() && s.heatingSource()->isPlaying());
+    EXPECT_TRUE(s.steamerLid->activeInHierarchy());
+    // The jiggle slows to a four-second cycle and freezes where it is.
+    EXPECT_TRUE(jiggle.canWiggle);
+    AdvanceTo(off + 1.5);
+    EXPECT_FALSE(jiggle.canWiggle);
+    EXPECT_NEAR(jiggle.cycle(), game::Wiggle::kStoppedSpeed, kTol);
+    const Vec3 frozen = s.steamerInPot->transform()->localPosition();
+    h.Advance(0.3);
+    ExpectNear(s.steamerInPot->transform()->localPosition(), frozen);
     EXPECT_TRUE(s.steamerLid->activeInHierarchy());
     GameObject* next = h.Find("Next Button");
     AdvanceTo(off + 2.0);
