@@ -65,6 +65,9 @@ void MixingScene::Describe(engine::TypeInfo<MixingScene>& t) {
     t.Message("ItemOnTriggerEnter", &MixingScene::ItemOnTriggerEnter);
     t.Message("ItemOnTriggerExit", &MixingScene::ItemOnTriggerExit);
     t.Method("IsMixing", &MixingScene::IsMixing);
+    t.Method("StartMarinating", &MixingScene::StartMarinating);
+    t.Method("StopMarinating", &MixingScene::StopMarinating);
+    t.Method("Marinate", &MixingScene::Marinate);
     t.Method("DoneMixing", &MixingScene::DoneMixing);
 }
 ENGINE_REGISTER(MixingScene)
@@ -80,6 +83,7 @@ MixingScene::StirValues MixingScene::ValuesOf(Stirrer stirrer) {
         case Stirrer::ChickenMarinate:
             v.enters.clear();
             v.leaves.clear();
+            v.toolless = true;
             v.toolAway = ToolAway::Stays;
             v.restartParticles = true;
             v.byStoredScene = false;
@@ -117,6 +121,11 @@ void MixingScene::Start() {
                        "; the mixture needs at least 2 pictures"));
     if (stirValues.progress == Progress::FadeIn) progressOffset = stirValues.offset * kBarLength;
     if (mixture) mixture->gameObject()->SetActive(true);
+    if (stirValues.toolless) {
+        if (progressBarFiller) progressBarFiller->SetLocalPosition({-kBarLength, 0, 0});
+        ShowStirHint();
+        return;
+    }
     if (spatulla) {
         // A tool already in the finger stands where the finger is, not at its rest.
         Item* tool = spatulla->gameObject()->GetComponent<Item>();
@@ -218,8 +227,31 @@ void MixingScene::MoveBar(float by) {
     }
 }
 
+void MixingScene::StartMarinating() {
+    if (isDone) return;
+    if (mixingAudio) {
+        mixingAudio->Play();
+    } else if (sfx) {
+        mixingAudio = sfx->PlaySoundEffect(mixingSound, true);
+    }
+    if (progressBar) progressBar->SetActive(true);
+    if (help) help->StopHelp();
+}
+
+void MixingScene::StopMarinating() {
+    StopLoop();
+}
+
+void MixingScene::Marinate() {
+    Tick();
+}
+
 void MixingScene::IsMixing() {
-    if (isDone || !isSpatullaInBowl) return;
+    if (isSpatullaInBowl) Tick();
+}
+
+void MixingScene::Tick() {
+    if (isDone) return;
     if (stirValues.needsCanMix && !canMix) return;
     const float dt = engine::Time::deltaTime();
     if (stirValues.progress == Progress::FadeIn) {

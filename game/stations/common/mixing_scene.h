@@ -59,6 +59,8 @@ public:
         Progress progress = Progress::Pictures;
         float offset = 0.175f;  // alpha a second of stirring, for FadeIn
         bool needsCanMix = false;
+        // No tool: the scene calls StartMarinating, StopMarinating and Marinate.
+        bool toolless = false;
         // When done.
         bool hideBar = true;
         ToolAway toolAway = ToolAway::Put;
@@ -107,8 +109,13 @@ public:
     virtual void ItemOnTriggerEnter(engine::GameObject* interactWith);
     virtual void ItemOnTriggerExit(engine::GameObject* interactWith);
 
-    // The stirring tick: one frame of stirring.
+    // The stirring tick: one frame of stirring, counted while the tool is in the vessel.
     void IsMixing();
+    // The toolless stirrer's: the loop on (again), the bar shown; the loop off; a tick that
+    // always counts.
+    void StartMarinating();
+    void StopMarinating();
+    void Marinate();
     virtual void DoneMixing();
 
     bool inVessel() const { return isSpatullaInBowl; }
@@ -119,6 +126,7 @@ public:
 
 protected:
     void ShowStirHint();
+    void Tick();
     // Moves the filler and its marker right together.
     void MoveBar(float by);
     void ChangePicture();

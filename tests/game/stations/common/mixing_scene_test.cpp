@@ -188,6 +188,39 @@ INSTANTIATE_TEST_SUITE_P(Rows, StirRun, testing::Combine(testing::ValuesIn(kRows
                              return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "Muted" : "Loud");
                          });
 
+TEST_F(StirTest, TheToolessStirrerCountsEveryTickAndLeadsToItsOwnNextScene) {
+    game::StoredKeys::scene.Write("Dumplings");  // not read by this stirrer
+    OpenAtTheSpoon(Stirrer::ChickenMarinate);
+    EXPECT_NEAR(h.Find("Filler")->transform()->localPosition().x, -game::MixingScene::kBarLength, kTol);
+    ExpectNear(Hint().transform()->localPosition(), game::MixingScene::kStirHintFrom);
+    Played();
+    Mixer().StartMarinating();
+    EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
+    EXPECT_FALSE(Hint().isShowingHelp);
+    EXPECT_EQ(Played()["stir_loop"], 1);
+    engine::AudioSource* loop = Mixer().loop();
+    Mixer().StopMarinating();
+    EXPECT_FALSE(loop->isPlaying());
+    Mixer().StartMarinating();
+    EXPECT_EQ(Mixer().loop(), loop);
+    EXPECT_TRUE(loop->isPlaying()) << "the same loop again";
+    double ticked = 0;
+    while (!Mixer().done() && ticked < 10) {
+        Mixer().Marinate();
+        h.Frame();
+        ticked += kStep;
+    }
+    ASSERT_TRUE(Mixer().done());
+    // About: each picture may wait a tick for the count summed in single precision.
+    EXPECT_NEAR(ticked, 0.85 + (kFrames - 2) * 1.5, (kFrames + 1) * kStep);
+    EXPECT_TRUE(h.Find("Spoon")->activeSelf()) << "it has no tool to put away";
+    EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
+    EXPECT_TRUE(h.Find("Final Particles")->activeSelf());
+    h.Advance(2.6);
+    EXPECT_EQ(Mixer().doneMixings, 1);
+    EXPECT_EQ(Settings().storedNextScene(), "Seasoning Lab");
+}
+
 TEST_F(StirTest, PicturesChangeAfterPointEightFiveSecondsThenEveryOneAndAHalf) {
     OpenAtTheSpoon(Stirrer::Mixing);
     IntoTheBowl();
