@@ -159,7 +159,12 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
     Stir(0.4);
     ASSERT_TRUE(Mixer().done());
     const double done = h.now();
-    if (row.pictures) EXPECT_EQ(Mixer().picture(), kFrames);
+    if (row.pictures) {
+        EXPECT_EQ(Mixer().picture(), kFrames);
+        // The bar stops short of full by what the first picture's head start would have filled.
+        const float shortBy = game::MixingScene::kBarLength * 0.65f / ((kFrames - 1) * 1.5f);
+        EXPECT_NEAR(h.Find("Filler")->transform()->anchoredPosition().x, -shortBy, 6);
+    }
     if (!row.pictures) EXPECT_GE(MixtureAlpha(), 1.0f);
     EXPECT_EQ(h.Find("Progress Bar")->activeSelf(), !row.barHidden);
     EXPECT_FALSE(h.Find("Spoon")->activeSelf());
