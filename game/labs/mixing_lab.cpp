@@ -22,6 +22,7 @@ void MixingLab::Start() {
 void MixingLab::Use(Stirrer stirrer) {
     row = stirrer;
     stirValues = ValuesOf(stirrer);
+    canMix = true;  // the lab's spoon has come by the time the stirring starts
     // A mixture that fades in starts unseen, on its last picture.
     if (mixture && stirValues.progress == Progress::FadeIn) {
         mixture->sprite = engine::Resources::Picture(resourcePath + std::to_string(mixtureFrames));

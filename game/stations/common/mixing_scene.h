@@ -98,7 +98,8 @@ public:
     engine::AudioClip mixingSound;
 
     MixingScene() = default;
-    explicit MixingScene(StirValues values) : stirValues(std::move(values)) {}
+    // A stirrer that needs canMix waits for its station to set it (when its spoon has come).
+    explicit MixingScene(StirValues values) : stirValues(std::move(values)), canMix(!stirValues.needsCanMix) {}
 
     void Start() override;
     // Stirring is counted on the frames the held tool moves in the vessel.
@@ -144,7 +145,7 @@ protected:
     int mixtureFrameNum = 1;
     engine::Ref<engine::AudioSource> mixingAudio;
     float progressOffset = 0;
-    bool canMix = true;
+    bool canMix = true;  // read only by a stirrer that needsCanMix
     // The done branch runs once, whatever calls the tick afterwards.
     bool isDone = false;
 
