@@ -10,7 +10,6 @@ FullScreenAd::FullScreenAd(std::string format, std::string label, std::string ad
 
 void FullScreenAd::StartLoad(const AdRequest& request, std::function<void(const std::string&)> done) {
     std::weak_ptr<FullScreenAd> self = weak_from_this();
-    loading_ = true;
     MobileAds::Load(
         format_, adUnitId_, request,
         [self] {
@@ -20,10 +19,27 @@ void FullScreenAd::StartLoad(const AdRequest& request, std::function<void(const 
         [self, done = std::move(done)](const std::string& error) {
             auto ad = self.lock();
             if (!ad) return;
-            ad->loading_ = false;
             ad->loaded_ = error.empty();
             done(error);
         });
+}
+
+void FullScreenAd::StartLoad(const AdRequest& request, const std::function<void()>& onLoaded,
+                             const std::function<void(const AdError&)>& onFailed) {
+    StartLoad(request, [&onLoaded, &onFailed](const std::string& error) {
+        if (error.empty()) {
+            if (onLoaded) onLoaded();
+        } else if (onFailed) {
+            onFailed(AdError::FromMessage(error));
+        }
+    });
+}
+
+void FullScreenAd::ReportLater(const std::function<void(const AdError&)>& onFailed, const std::string& why) {
+    std::weak_ptr<FullScreenAd> self = weak_from_this();
+    MobileAds::Post([self, &onFailed, why] {
+        if (self.lock() && onFailed) onFailed(AdError{1, why});
+    });
 }
 
 bool FullScreenAd::Present(bool rewarded, std::function<void()> onPresented, std::function<void()> onReward,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/services/ad_error.h"
 #include "engine/services/ad_request.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ protected:
 
     // `done` gets an empty error for an ad, else the reason.
     void StartLoad(const AdRequest& request, std::function<void(const std::string& error)> done);
+    // The same, answered through the format's own events (members of the ad, read when the
+    // answer comes).
+    void StartLoad(const AdRequest& request, const std::function<void()>& onLoaded,
+                   const std::function<void(const AdError&)>& onFailed);
+    // `onFailed` (a member of the ad) hears `why` on the main loop, if the ad still lives.
+    void ReportLater(const std::function<void(const AdError&)>& onFailed, const std::string& why);
     // Puts the ad on the screen; false with `why` when it is not loaded or another ad shows.
     // `rewarded` runs the video countdown; `onReward` then runs once, at its end.
     bool Present(bool rewarded, std::function<void()> onPresented, std::function<void()> onReward,
@@ -37,7 +44,6 @@ private:
     std::string format_;
     std::string label_;
     std::string adUnitId_;
-    bool loading_ = false;
     bool loaded_ = false;
     bool shown_ = false;
     bool destroyed_ = false;

@@ -13,13 +13,7 @@ InterstitialAd::InterstitialAd(const std::string& adUnitId)
     : FullScreenAd(MobileAds::kInterstitial, "Interstitial", adUnitId) {}
 
 void InterstitialAd::LoadAd(const AdRequest& request) {
-    StartLoad(request, [this](const std::string& error) {
-        if (error.empty()) {
-            if (onAdLoaded) onAdLoaded();
-        } else if (onAdFailedToLoad) {
-            onAdFailedToLoad(AdError::FromMessage(error));
-        }
-    });
+    StartLoad(request, onAdLoaded, onAdFailedToLoad);
 }
 
 void InterstitialAd::Show() {

@@ -32,12 +32,7 @@ void RewardedInterstitialAd::Show(std::function<void(const Reward&)> userEarnedR
         },
         [userEarnedReward] { if (userEarnedReward) userEarnedReward(Reward{}); },
         [this] { if (onAdDidDismissFullScreenContent) onAdDidDismissFullScreenContent(); }, why);
-    if (shown) return;
-    std::weak_ptr<FullScreenAd> self = weak_from_this();
-    MobileAds::Post([self, why] {
-        auto ad = std::static_pointer_cast<RewardedInterstitialAd>(self.lock());
-        if (ad && ad->onAdFailedToPresentFullScreenContent) ad->onAdFailedToPresentFullScreenContent(AdError{1, why});
-    });
+    if (!shown) ReportLater(onAdFailedToPresentFullScreenContent, why);
 }
 
 }  // namespace engine
