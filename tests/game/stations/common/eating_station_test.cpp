@@ -79,8 +79,9 @@ TEST_P(BiteRun, FinishedAtTheStartThenBitesWhereTheFingerIs) {
         finished += *flag;
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(Find("Next Button")->activeSelf(), row.nextAtStart);
-    if (row.nextAtStart) EXPECT_EQ(Find("Settings Button")->GetComponent<game::SettingsButton>()->storedNextScene(),
-                                   "Selection Scene");
+    if (row.nextAtStart) {
+        EXPECT_EQ(Find("Settings Button")->GetComponent<game::SettingsButton>()->storedNextScene(), "Selection Scene");
+    }
     EXPECT_EQ(Hint().isShowingHelp, row.blink);
     if (row.blink) ExpectNear(Hint().transform()->position(), Plate()->position() + BiteLab::kHandOffset);
     EXPECT_FALSE(Find("Final Particles")->activeSelf());

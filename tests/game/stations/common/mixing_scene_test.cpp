@@ -165,7 +165,9 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
         const float shortBy = game::MixingScene::kBarLength * 0.65f / ((kFrames - 1) * 1.5f);
         EXPECT_NEAR(h.Find("Filler")->transform()->anchoredPosition().x, -shortBy, 6);
     }
-    if (!row.pictures) EXPECT_GE(MixtureAlpha(), 1.0f);
+    if (!row.pictures) {
+        EXPECT_GE(MixtureAlpha(), 1.0f);
+    }
     EXPECT_EQ(h.Find("Progress Bar")->activeSelf(), !row.barHidden);
     EXPECT_FALSE(h.Find("Spoon")->activeSelf());
     EXPECT_EQ(h.Find("Final Particles")->activeSelf(), row.particles);

@@ -123,7 +123,9 @@ TEST_P(SeasoningRun, ShelfThreeSeasoningsAndTheFinish) {
         EXPECT_TRUE(again);
         t.CheckEvents(2 * kStep, 2 * kStep);
         EXPECT_EQ(Lab().count(), before + 1);
-        if (!row.layers) EXPECT_EQ(Alpha("Salt Layer"), 0);
+        if (!row.layers) {
+            EXPECT_EQ(Alpha("Salt Layer"), 0);
+        }
         EXPECT_EQ(Find("Steam")->activeSelf(), row.smoke);
         if (muted) {
             t.CheckSounds({}, true, 0);
@@ -145,7 +147,9 @@ TEST_P(SeasoningRun, ShelfThreeSeasoningsAndTheFinish) {
         t.CheckEvents(2 * kStep, 2 * kStep);
         EXPECT_EQ(Alpha("Pepper Layer"), row.layers ? 1 : 0);
         EXPECT_EQ(Alpha("Salt Layer"), row.layers ? 1 : 0) << "the salt stays";
-        if (!muted) EXPECT_EQ(t.sounds().count("shake") ? t.sounds().at("shake").size() : 0, 2u);
+        if (!muted) {
+            EXPECT_EQ(t.sounds().count("shake") ? t.sounds().at("shake").size() : 0, 2u);
+        }
     }
 
     // Sauce: under the bowl, tilted, poured, back on the shelf; then the station's finish.
