@@ -439,3 +439,51 @@ TEST(AdsOnTest, TheMenuMakesOneFacadeAndShowsAnInterstitialOnAReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every SDK event the adapter hears is logged with the adapter's own words.
+TEST_F(AdsManagerTest, EachFormatsEventsAreLoggedInTheAdaptersWords) {
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, const std::string& m) { lines.push_back(m); });
+    auto saw = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    MobileAds::SetFailing(MobileAds::kBanner, true);
+    Settle();
+    EXPECT_TRUE(saw("HandleFailedToReceiveAd event received with message: Internal error: the test ad failed to load."));
+    EXPECT_TRUE(saw("HandleInterstitialLoaded event received."));
+    ads_->ShowAdmobInterstitial();
+    h_.Frame();
+    TestAdScreen::Close();
+    h_.Frame();
+    EXPECT_TRUE(saw("HandleInterstitialOpened event received"));
+    EXPECT_TRUE(saw("HandleInterstitialClosed event received"));
+
+    MobileAds::SetFill(false);
+    ads_->RequestVideoAd();
+    admob_->RequestRewardedInter();
+    h_.Advance(1.1);
+    EXPECT_TRUE(saw("HandleRewardedAdFailedToLoad event received with message: No fill."));
+    EXPECT_TRUE(saw("Rewarded Interstitial ad load failed with error: No fill."));
+    admob_->ShowRewardedVideo();
+    EXPECT_TRUE(saw("Reward based video ad is not ready yet."));
+
+    MobileAds::SetFill(true);
+    h_.Advance(1.1);
+    ads_->RequestVideoAd();
+    admob_->RequestRewardedInter();
+    h_.Advance(1.1);
+    EXPECT_TRUE(saw("HandleRewardedAdLoaded event received"));
+    EXPECT_TRUE(saw("Rewarded Interstitial ad loaded."));
+    ads_->ShowAdmobRewardedInterstitial(nullptr);
+    h_.Frame();
+    TestAdScreen::Close();
+    h_.Frame();
+    EXPECT_TRUE(saw("Rewarded interstitial ad has presented."));
+    EXPECT_TRUE(saw("Rewarded interstitial ad has received a paid event."));
+    EXPECT_TRUE(saw("Rewarded interstitial ad has dismissed presentation."));
+    engine::Log::SetSink({});
+}
+
+}  // namespace
