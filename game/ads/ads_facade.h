@@ -13,7 +13,8 @@ public:
     virtual void HideBanner() = 0;
     // Shows an interstitial only when one is loaded.
     virtual void ShowAdmobInterstitial() = 0;
-    // Asks the second video network for a video; `onSuccessEvent` runs once it reports a reward.
+    // Asks for a rewarded video (the second network's; it never has one, so the ad network's);
+    // `onSuccessEvent` runs once a video has been watched to its end.
     virtual void ShowVideoNetworkAd(std::function<void()> onSuccessEvent, bool isRewarded) = 0;
 
     // The facade on "AdsManager", or null when the game runs without one.
