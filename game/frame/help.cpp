@@ -1,5 +1,9 @@
 #include "game/frame/help.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -39,6 +43,70 @@ void Help::Awake() {
     }
     helpHand = transform()->GetChild(0)->gameObject();
     helpHand->SetActive(false);
+}
+
+void Help::Pose(HandPose pose) {
+    engine::Transform* hand = helpHand->transform();
+    // The picture's offset turns with it, so the fingertip stays on this object's position.
+    const float a = pose.turn * 3.14159265f / 180;
+    const float x = handRest_.x * pose.mirror, y = handRest_.y;
+    hand->SetAnchoredPosition({x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)});
+    hand->SetLocalScale({pose.mirror, 1, 1});
+    hand->SetLocalEulerAngles({0, 0, pose.turn});
+    pose_ = pose;
+}
+
+void Help::FaceOntoScreen(std::initializer_list<Vec3> worldPoints) {
+    if (!helpHand || worldPoints.size() == 0) return;
+    engine::Transform* hand = helpHand->transform();
+    engine::Transform* screen = transform()->root();
+    if (!hand->isRect() || !screen->isRect()) return;
+    if (!restTaken_) {
+        handRest_ = hand->anchoredPosition();
+        restTaken_ = true;
+    }
+    const auto screenCorners = screen->GetWorldCorners();
+    const float left = screenCorners[0].x, bottom = screenCorners[0].y;
+    const float right = screenCorners[2].x, top = screenCorners[2].y;
+
+    // How much of the hand shows with the fingertip at the worst of the points, at this
+    // object's resting scale.
+    const float scale = transform()->localScale().x;
+    const Vec3 here = transform()->position();
+    auto shownWith = [&](HandPose pose) {
+        Pose(pose);
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const Vec3& v : hand->GetWorldCorners()) {
+            const float dx = scale != 0 ? (v.x - here.x) / scale : 0;
+            const float dy = scale != 0 ? (v.y - here.y) / scale : 0;
+            x0 = std::min(x0, dx);
+            x1 = std::max(x1, dx);
+            y0 = std::min(y0, dy);
+            y1 = std::max(y1, dy);
+        }
+        const float area = std::max((x1 - x0) * (y1 - y0), 1e-12f);
+        float shown = 1;
+        for (const Vec3& p : worldPoints) {
+            const float w = std::max(0.0f, std::min(right, p.x + x1) - std::max(left, p.x + x0));
+            const float h = std::max(0.0f, std::min(top, p.y + y1) - std::max(bottom, p.y + y0));
+            shown = std::min(shown, w * h / area);
+        }
+        return shown;
+    };
+    // Upright first, then upside down, then on its side.
+    constexpr std::array<HandPose, 8> poses{{{0, 1}, {0, -1}, {180, 1}, {180, -1},
+                                             {90, 1}, {90, -1}, {270, 1}, {270, -1}}};
+    HandPose best = poses[0];
+    float bestShown = -1;
+    for (HandPose pose : poses) {
+        const float shown = shownWith(pose);
+        if (shown > bestShown + 1e-4f) {
+            best = pose;
+            bestShown = shown;
+        }
+        if (shown >= 1 - 1e-4f) break;
+    }
+    Pose(best);
 }
 
 void Help::SetHand(bool on) {
@@ -114,6 +182,8 @@ void Help::ShowHelp() {
     } else {
         tr->SetPosition(helpStartPos);
     }
+    const Vec3 end = isLocal && tr->parent() ? tr->parent()->TransformPoint(helpEndPos) : helpEndPos;
+    FaceOntoScreen({tr->position(), end});
     SetHand(true);
 
     // Measured from the world position even when the points are local, as the scenes' hints expect.
@@ -138,6 +208,7 @@ void Help::ShowHelp() {
 void Help::ShowBlinkHelp() {
     if (!canShowHelp) return;
     GameObject* go = gameObject();
+    FaceOntoScreen({transform()->position()});
     auto self = Self();
     auto hand = [self](bool on) {
         return [self, on] {
@@ -156,6 +227,8 @@ void Help::ShowBlinkHelp() {
 void Help::ShowBackNForthHelp() {
     if (!canShowHelp) return;
     GameObject* go = gameObject();
+    engine::Transform* parent = transform()->parent();
+    FaceOntoScreen({transform()->position(), parent ? parent->TransformPoint(position) : position});
     SetHand(true);
     auto self = Self();
     Tween::MoveLocal(go, position, t).SetLoops(2, engine::LoopType::PingPong).OnComplete([self] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/script.h"
@@ -11,7 +13,9 @@ class GameObject;
 namespace game {
 
 // The hint hand. The moves and scale changes apply to this object; its first child, the hand
-// picture, is only shown and hidden. Every hint repeats until StopHelp.
+// picture, is only shown and hidden. Every hint repeats until StopHelp. The hand's fingertip is
+// this object's position; near a screen edge the hand is turned about it (mirrored, upside
+// down or on its side) so that its body stays on the screen wherever the hint takes it.
 class Help : public engine::Script {
     ENGINE_COMPONENT(Help)
 
@@ -36,7 +40,20 @@ public:
     void ShowBackNForthHelp(engine::Vec3 pos, float delay, float tweenTime);
     void StopHelp();
 
+    // How the hand is turned about its fingertip: by `turn` degrees (counter-clockwise), after
+    // mirroring it left to right when `mirror` is -1. As drawn: {0, 1}.
+    struct HandPose {
+        float turn = 0;
+        float mirror = 1;
+        bool operator==(const HandPose&) const = default;
+    };
+    HandPose handPose() const { return pose_; }
+    // Turns the hand, if it must, so that its body lies on the screen with the fingertip at each
+    // of the world points; the first pose that fits all of them wins, else the most visible one.
+    void FaceOntoScreen(std::initializer_list<engine::Vec3> worldPoints);
+
 private:
+    void Pose(HandPose pose);
     // The steps the delayed calls reach by name.
     void ShowHelp();
     void ShowBlinkHelp();
@@ -54,6 +71,9 @@ private:
     float t = 0;
     bool canShowHelp = false;
     int animID = 0;
+    HandPose pose_;
+    engine::Vec2 handRest_;  // the hand's anchored position as drawn
+    bool restTaken_ = false;
 };
 
 }  // namespace game

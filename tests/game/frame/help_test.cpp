@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/type.h"
+#include "engine/platform/screen.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -419,6 +420,78 @@ TEST(HelpWake, WithoutAChildItSaysSo) {
     help->ShowHelp(Vec3{0, 0, 90}, Vec3{1, 0, 90}, 0);
     harness.Advance(3);
     EXPECT_EQ(engine::Log::ErrorCount(), 1) << "runs without a hand to show";
+}
+
+// Near an edge or a corner the hand turns about its fingertip so its body stays on the screen,
+// on every screen shape; in the open it stays as drawn. A drag hint keeps one pose from its
+// start to its end, so the body is on the screen all the way.
+TEST_F(HelpTest, NearAnEdgeTheHandTurnsOntoTheScreenWithItsFingertipOnThePoint) {
+    using Pose = game::Help::HandPose;
+    struct Place {
+        const char* where;
+        float u, v;  // 0 or 1: at that edge, the inset away from it; else a share of the screen
+        Pose pose;
+    };
+    // Edges a finger's width in; corners far enough in that some pose fits.
+    const Place places[] = {
+        {"centre", 0.5f, 0.5f, {0, 1}},          {"top", 0.5f, 1, {0, 1}},
+        {"bottom", 0.5f, 0, {180, 1}},           {"left", 0, 0.5f, {90, 1}},
+        {"right", 1, 0.5f, {270, 1}},            {"top left", 0, 1, {0, 1}},
+        {"top right", 1, 1, {0, -1}},            {"bottom left", 0, 0, {180, -1}},
+        {"bottom right", 1, 0, {180, 1}},
+    };
+    struct Size {
+        int w, h;
+    };
+    // Where the svg's fingertip is, from the hand picture's centre.
+    const Vec3 fingertip{-18, 64, 0};
+    GameObject* canvas = harness.Find("Canvas");
+    for (Size size : {Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}}) {
+        engine::Screen::SetSize(size.w, size.h);
+        harness.Frame();
+        const auto screen = canvas->transform()->GetWorldCorners();
+        const float ui = canvas->transform()->lossyScale().x;  // world units per UI unit
+        const float eps = 1e-3f;
+        for (const Place& p : places) {
+            SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " " << p.where);
+            const bool corner = (p.u == 0 || p.u == 1) && (p.v == 0 || p.v == 1);
+            const float inset = (corner ? 45 : 8) * ui;
+            auto along = [&](float share, float lo, float hi) {
+                if (share == 0) return lo + inset;
+                if (share == 1) return hi - inset;
+                return lo + share * (hi - lo);
+            };
+            const Vec3 point{along(p.u, screen[0].x, screen[2].x), along(p.v, screen[0].y, screen[2].y),
+                             screen[0].z};
+            help->StopHelp();
+            helpObject->transform()->SetPosition(point);
+            help->ShowBlinkHelp(0);
+            harness.Advance(0.15);
+            ASSERT_TRUE(hand->activeSelf());
+            EXPECT_EQ(help->handPose().turn, p.pose.turn);
+            EXPECT_EQ(help->handPose().mirror, p.pose.mirror);
+            const Vec3 tip = hand->transform()->TransformPoint(fingertip);
+            EXPECT_NEAR(tip.x, point.x, eps);
+            EXPECT_NEAR(tip.y, point.y, eps);
+            for (const Vec3& c : hand->transform()->GetWorldCorners()) {
+                EXPECT_GE(c.x, screen[0].x - eps);
+                EXPECT_LE(c.x, screen[2].x + eps);
+                EXPECT_GE(c.y, screen[0].y - eps);
+                EXPECT_LE(c.y, screen[2].y + eps);
+            }
+        }
+
+        // From the middle to the bottom edge: upside down from the start, so it fits all the way.
+        help->StopHelp();
+        const Vec3 middle{(screen[0].x + screen[2].x) / 2, (screen[0].y + screen[2].y) / 2, screen[0].z};
+        const Vec3 bottom{middle.x, screen[0].y + 8 * ui, middle.z};
+        help->ShowHelp(middle, bottom, 0, false);
+        harness.Advance(0.05);
+        ASSERT_TRUE(hand->activeSelf());
+        EXPECT_EQ(help->handPose(), (Pose{180, 1}));
+        help->StopHelp();
+    }
+    engine::Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/drive/driver.h"
 #include "engine/fx/particle_system.h"
+#include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -154,6 +155,28 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, BoilingWaterTimeline, support::LoudAndMuted(), support::SoundName);
+
+// The power button sits low on the stove: its hint hand turns so that all of it shows, with
+// the fingertip still on the button, on every screen shape.
+TEST_F(BoilingWaterTest, ThePowerButtonsHintHandIsWhollyOnTheScreen) {
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << hgt);
+        engine::Screen::SetSize(w, hgt);
+        Open();
+        ASSERT_TRUE(h.AdvanceUntil([&] { return HintShown(); }, 1.0));
+        const auto screen = h.Find("Canvas")->transform()->GetWorldCorners();
+        GameObject* hand = Hint().transform()->GetChild(0)->gameObject();
+        for (const Vec3& c : hand->transform()->GetWorldCorners()) {
+            EXPECT_GE(c.x, screen[0].x - kTol);
+            EXPECT_LE(c.x, screen[2].x + kTol);
+            EXPECT_GE(c.y, screen[0].y - kTol);
+            EXPECT_LE(c.y, screen[2].y + kTol);
+        }
+        const Vec3 tip = hand->transform()->TransformPoint({-18, 64, 0});
+        ExpectNear(tip, Hint().transform()->position());
+    }
+    engine::Screen::SetSize(1280, 720);
+}
 
 // ---- what must not pour
 
