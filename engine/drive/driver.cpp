@@ -26,6 +26,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/mobile_ads.h"
 #include "engine/ui/image.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/off_stage.h"
+#include "engine/ui/pointer_handlers.h"
 #include "engine/ui/stage.h"
 
 #ifndef PLATTERLY_ASSETS_DIR
@@ -414,6 +417,46 @@ Check Driver::WhollyOffScreen(const std::string& object) const {
     GameObject* go = Find(object);
     if (!go) return {false, Str("no object ", Quoted(object))};
     return {Stage::WhollyOffScreen(go), BoundsText(go)};
+}
+
+Check Driver::InReach() const {
+    std::vector<std::string> cut;
+    int seen = 0;
+    World::ForEachRoot([&](GameObject* root) {
+        root->Visit(false, [&](const GameObject* go) {
+            bool touchable = false;
+            for (const auto& c : go->components()) {
+                if (!c->enabled()) continue;
+                Component* p = c.get();
+                touchable = touchable || dynamic_cast<PointerDownHandler*>(p) || dynamic_cast<PointerClickHandler*>(p) ||
+                            dynamic_cast<BeginDragHandler*>(p);
+            }
+            if (!touchable || !CanvasGroup::AllowsInteraction(go)) return true;
+            Vec2 lo, hi;
+            if (!Stage::ScreenBounds(go, lo, hi)) return true;
+            ++seen;
+            if (Stage::WhollyOnScreen(go)) return true;
+            if (Stage::WhollyOffScreen(go) && go->GetComponentInParent<OffStage>()) return true;
+            cut.push_back(BoundsText(go));
+            return true;
+        });
+        return true;
+    });
+    if (cut.empty()) return {true, Str(seen, " in reach")};
+    std::string saw;
+    for (const auto& c : cut) saw += (saw.empty() ? "" : "; ") + c;
+    return {false, saw};
+}
+
+Check Driver::Overlap(const std::string& a, const std::string& b) const {
+    GameObject* ga = Find(a);
+    GameObject* gb = Find(b);
+    if (!ga || !gb) return {false, Str("no object ", Quoted(ga ? b : a))};
+    Vec2 alo, ahi, blo, bhi;
+    if (!Stage::ScreenBounds(ga, alo, ahi) || !Stage::ScreenBounds(gb, blo, bhi))
+        return {false, Str(BoundsText(ga), "; ", BoundsText(gb))};
+    const bool holds = alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+    return {holds, Str(BoundsText(ga), "; ", BoundsText(gb))};
 }
 
 bool Driver::Dump(const std::string& object, std::string& out) const {

@@ -95,6 +95,11 @@ public:
     // All the object shows lies on the screen / none of it does.
     Check WhollyOnScreen(const std::string& object) const;
     Check WhollyOffScreen(const std::string& object) const;
+    // Everything a finger may touch now (active, interactable objects that take the pointer)
+    // lies wholly on the screen, or waits wholly off it by an `OffStage`; `saw` names the rest.
+    Check InReach() const;
+    // What the two objects show covers some of the same pixels.
+    Check Overlap(const std::string& a, const std::string& b) const;
 
     // The subtree of `object` (the whole scene when empty) as JSON text; false when missing.
     bool Dump(const std::string& object, std::string& out) const;
