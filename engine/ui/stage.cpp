@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
 
 namespace engine {
 
@@ -13,17 +14,45 @@ namespace {
 constexpr float kSlack = 1;  // pixels
 }
 
+namespace {
+
+void Box(const Transform* t, Vec2& lo, Vec2& hi) {
+    bool first = true;
+    for (const Vec3& c : t->GetWorldCorners()) {
+        const Vec2 s = Camera::WorldToScreenPoint(c);
+        lo = first ? s : Vec2{std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = first ? s : Vec2{std::max(hi.x, s.x), std::max(hi.y, s.y)};
+        first = false;
+    }
+}
+
+// What of the box the masks above `g` let show; false when nothing does.
+bool ClipByMasks(const GameObject* g, Vec2& lo, Vec2& hi) {
+    for (const GameObject* up = g; up; up = up->Parent()) {
+        const Mask* mask = up->GetComponent<Mask>();
+        if (!mask || !mask->enabled() || !up->transform()->isRect()) continue;
+        Vec2 mlo, mhi;
+        Box(up->transform(), mlo, mhi);
+        lo = {std::max(lo.x, mlo.x), std::max(lo.y, mlo.y)};
+        hi = {std::min(hi.x, mhi.x), std::min(hi.y, mhi.y)};
+        if (lo.x >= hi.x || lo.y >= hi.y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Stage::ScreenBounds(const GameObject* go, Vec2& lo, Vec2& hi) {
     bool any = false;
     go->Visit(false, [&](const GameObject* g) {
         const Graphic* graphic = g->GetComponent<Graphic>();
         if (!graphic || !graphic->enabled() || !g->transform()->isRect()) return true;
-        for (const Vec3& c : g->transform()->GetWorldCorners()) {
-            const Vec2 s = Camera::WorldToScreenPoint(c);
-            lo = any ? Vec2{std::min(lo.x, s.x), std::min(lo.y, s.y)} : s;
-            hi = any ? Vec2{std::max(hi.x, s.x), std::max(hi.y, s.y)} : s;
-            any = true;
-        }
+        Vec2 glo, ghi;
+        Box(g->transform(), glo, ghi);
+        if (!ClipByMasks(g, glo, ghi)) return true;
+        lo = any ? Vec2{std::min(lo.x, glo.x), std::min(lo.y, glo.y)} : glo;
+        hi = any ? Vec2{std::max(hi.x, ghi.x), std::max(hi.y, ghi.y)} : ghi;
+        any = true;
         return true;
     });
     return any;

@@ -17,7 +17,8 @@ public:
     static constexpr float kMargin = 40;
 
     // The screen-pixel box around everything the object shows: its own graphic and those of its
-    // active descendants. False when it shows nothing.
+    // active descendants, each as far as the masks above it let it show. False when it shows
+    // nothing.
     static bool ScreenBounds(const GameObject* go, Vec2& lo, Vec2& hi);
     // All it shows lies on the screen / none of it does (a pixel of slack for rounding).
     static bool WhollyOnScreen(const GameObject* go);

@@ -9,6 +9,7 @@
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/stage.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
@@ -23,7 +24,6 @@ using engine::Vec3;
 
 namespace {
 constexpr float kPanInX = 112;
-constexpr float kPanOutX = 680;
 constexpr float kPourTilt = 45;
 constexpr float kTiltTime = 0.5f;
 // The water leans back against the tilt, so it stays nearer level than the pan.
@@ -107,6 +107,8 @@ void TeaMakingScene::PourWater() {
     GameObject* pan = saucePan.get();
     GameObject* water = waterInSaucePan.get();
     GameObject* stream = waterStream->gameObject();
+    // Back beyond the screen's right edge, where it waited: the edge, not a fixed x, at every shape.
+    const float panOutX = engine::Stage::OffStagePosition(pan->transform(), engine::Stage::Edge::Right).x;
     auto s = Tween::Sequence(this);
     s.Append(Tween::MoveLocalX(pan, kPanInX, 1).SetEase(Ease::OutSine));
     // The pour runs beside the timeline, which only waits for it.
@@ -124,7 +126,7 @@ void TeaMakingScene::PourWater() {
     s.Append(Tween::Scale(stream, Vec3{0, 0, 0}, 0.5f).SetEase(Ease::OutSine));
     s.Append(Tween::RotateZ(pan, 0, kTiltTime).SetEase(Ease::OutSine));
     s.AppendInterval(kSettle);
-    s.Append(Tween::MoveLocalX(pan, kPanOutX, 1).SetEase(Ease::InBack).OnStart([this] {
+    s.Append(Tween::MoveLocalX(pan, panOutX, 1).SetEase(Ease::InBack).OnStart([this] {
         if (sfx) sfx->PlaySoundEffect(itemOutSound, kItemOutSoundDelay);
     }));
     s.AppendCallback([this] { ShowTea(); });

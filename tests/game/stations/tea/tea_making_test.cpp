@@ -19,6 +19,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/ui/image.h"
+#include "engine/ui/stage.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
@@ -72,6 +73,9 @@ TEST_F(TeaMakingTest, PourTimeline) {
     auto* streamImage = stream->gameObject()->GetComponent<engine::Image>();
     const std::string firstFrame = streamImage->sprite.path();
 
+    // It waits beyond the screen's right edge and goes back there.
+    const float waited = pan->localPosition().x;
+    EXPECT_TRUE(engine::Stage::WhollyOffScreen(pan->gameObject()));
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     auto tilt = [&] { return std::remainder(pan->localEulerAngles().z, 360.0f); };
     auto late = [&] { return since() > 3; };
@@ -88,7 +92,7 @@ TEST_F(TeaMakingTest, PourTimeline) {
              [&] { return near(water->localPosition().x, -315) && near(water->localPosition().y, 15); }, 5.7);
     t.Expect("stream gone", [&] { return late() && near(stream->localScale().y, 0); }, 6.0);
     t.Expect("pan upright", [&] { return late() && near(tilt(), 0); }, 6.5);
-    t.Expect("pan gone", [&] { return late() && near(pan->localPosition().x, 680); }, 7.65);
+    t.Expect("pan gone", [&] { return late() && near(pan->localPosition().x, waited); }, 7.65);
     t.Expect("jar in place", [&] { return near(s.tea->transform()->localPosition().x, 131); }, 8.65);
     t.Expect("spoon free", [&] { return s.teaSpoon->canDrag; }, 8.65);
     t.Expect("hint hand", [&] { return HintShown(); }, 9.15);
