@@ -27,7 +27,6 @@
 #include "engine/services/mobile_ads.h"
 #include "engine/ui/image.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/off_stage.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/stage.h"
 
@@ -435,8 +434,7 @@ Check Driver::InReach() const {
             Vec2 lo, hi;
             if (!Stage::ScreenBounds(go, lo, hi)) return true;
             ++seen;
-            if (Stage::WhollyOnScreen(go)) return true;
-            if (Stage::WhollyOffScreen(go) && go->GetComponentInParent<OffStage>()) return true;
+            if (Stage::WhollyOnScreen(go) || Stage::WhollyOffScreen(go)) return true;
             cut.push_back(BoundsText(go));
             return true;
         });

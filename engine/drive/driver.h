@@ -95,8 +95,9 @@ public:
     // All the object shows lies on the screen / none of it does.
     Check WhollyOnScreen(const std::string& object) const;
     Check WhollyOffScreen(const std::string& object) const;
-    // Everything a finger may touch now (active, interactable objects that take the pointer)
-    // lies wholly on the screen, or waits wholly off it by an `OffStage`; `saw` names the rest.
+    // Nothing a finger may touch now (active, interactable objects that take the pointer) is cut
+    // by the screen's edge: each lies wholly on the screen or waits wholly off it. `saw` names
+    // the rest.
     Check InReach() const;
     // What the two objects show covers some of the same pixels.
     Check Overlap(const std::string& a, const std::string& b) const;

@@ -170,6 +170,10 @@ TEST(PlayScriptRun, WhatLiesOffTheScreenIsOutOfReach) {
          0, "5 passed, 0 failed"},
         {"what a cut one spans", "scene \"Stage Lab\"\nexpect onscreen Cut\n", 1,
          "saw \"Cut\" spans (1180.0, 300.0) to (1300.0, 420.0) on a 1280 x 720 screen"},
+        {"only the cut one is out of reach", "scene \"Stage Lab\"\nexpect inreach\n", 1,
+         "saw \"Cut\" spans (1180.0, 300.0) to (1300.0, 420.0) on a 1280 x 720 screen\n"},
+        {"overlaps", "scene \"Stage Lab\"\nexpect not overlaps Near Cut\nexpect overlaps Near Near\n", 0,
+         "2 passed, 0 failed"},
     };
     for (const auto& c : cases) {
         std::string out;
