@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # tools/make_sounds.sh
   sox libsox-fmt-all espeak-ng
+  # tools/gallery.sh
+  imagemagick
 )
 
 missing=()
