@@ -111,6 +111,7 @@ void Transform::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> owned = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
+    World::HierarchyChanged();  // updates run in hierarchy order
     // Siblings' order is drawing order: a layout or a graphic may depend on it.
     for (const auto& c : go->components()) c->OnTransformParentChanged();
 }

@@ -23,6 +23,12 @@ struct WorldState {
     std::vector<std::function<void()>> endActions;
     std::map<FramePhase, std::vector<std::function<void()>>> hooks;
     std::vector<std::function<void()>> resetHooks;
+    // The live components in hierarchy order, kept until the tree or a live flag changes.
+    // Shared, so a walk keeps its list while a hook makes the next one.
+    std::shared_ptr<const std::vector<RefBase>> live;
+    // Components that came alive without having started: while none, the frame skips the
+    // walks that look for them.
+    long unstarted = 0;
 };
 
 WorldState& S() {
@@ -41,16 +47,20 @@ void RunHooks(FramePhase phase) {
 }
 
 // Every component of the loaded scenes in hierarchy order, active scene first.
-std::vector<RefBase> LiveComponents() {
-    std::vector<RefBase> out;
+std::shared_ptr<const std::vector<RefBase>> LiveComponents() {
+    if (S().live) return S().live;
+    auto out = std::make_shared<std::vector<RefBase>>();
+    out->reserve(256);
     World::ForEachRoot([&](GameObject* root) {
         root->Visit(false, [&](const GameObject* go) {
+            // A transform has no hooks of its own: the frame need not visit it.
             for (const auto& c : go->components())
-                if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+                if (c->isActiveAndEnabled() && c.get() != go->transform()) out->emplace_back(c.get());
             return true;
         });
         return true;
     });
+    S().live = out;
     return out;
 }
 
@@ -86,6 +96,8 @@ void World::Reset() {
     s.destroyQueue.clear();
     s.endActions.clear();
     s.buildTarget = nullptr;
+    s.live.reset();
+    s.unstarted = 0;
     Time::Reset();
     for (auto& hook : s.resetHooks) hook();
     s.active = LoadedScene("", -1);
@@ -129,6 +141,7 @@ void World::ShowScene(std::unique_ptr<Scene> scene) {
     if (s.active) TeardownScene(s.active.get());
     s.active = std::move(scene);
     s.active->loaded_ = true;
+    HierarchyChanged();
     for (const RefBase& r : Snapshot(s.active->roots_))
         if (auto* go = static_cast<GameObject*>(r.Raw())) Sync(go);
 }
@@ -227,7 +240,8 @@ void World::AddPauseHook(std::function<void(bool)> hook) { PauseHooks().push_bac
 void World::SetPaused(bool paused) {
     if (paused == gPaused) return;
     gPaused = paused;
-    for (const RefBase& r : LiveComponents())
+    const auto live = LiveComponents();
+    for (const RefBase& r : *live)
         if (auto* c = dynamic_cast<Component*>(r.Raw()); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
     for (auto& hook : PauseHooks()) hook(paused);
 }
@@ -239,7 +253,12 @@ void World::ForEachRoot(const std::function<bool(GameObject*)>& fn) {
     }
 }
 
-void World::Sync(GameObject* go) { SyncTree(go); }
+void World::Sync(GameObject* go) {
+    HierarchyChanged();  // it may have moved: a new parent, a new scene
+    SyncTree(go);
+}
+
+void World::HierarchyChanged() { S().live.reset(); }
 
 void World::Sync(Component* c) {
     if (c && c->gameObject()) SyncComponent(c, c->gameObject()->activeInHierarchy());
@@ -281,17 +300,23 @@ void World::SyncComponent(Component* c, bool objectActive) {
     const bool want = objectActive && c->enabled_ && !c->IsDestroying();
     if (want && !c->live_) {
         c->live_ = true;
+        if (!c->started_) ++S().unstarted;
+        HierarchyChanged();
         c->OnEnable();
     } else if (!want && c->live_) {
         c->live_ = false;
+        HierarchyChanged();
         c->OnDisable();
     }
 }
 
 void World::RunStarts() {
     for (int pass = 0; pass < 100; ++pass) {
+        if (S().unstarted == 0) return;
+        S().unstarted = 0;
         bool any = false;
-        for (const RefBase& r : LiveComponents()) {
+        const auto live = LiveComponents();
+        for (const RefBase& r : *live) {
             auto* c = static_cast<Component*>(r.Raw());
             if (!c || c->started_ || !c->live_ || c->IsDestroying()) continue;
             c->started_ = true;
@@ -303,7 +328,8 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-    for (const RefBase& r : LiveComponents()) {
+    const auto live = LiveComponents();
+    for (const RefBase& r : *live) {
         auto* c = static_cast<Component*>(r.Raw());
         if (!c || !c->started_ || !c->live_ || c->IsDestroying()) continue;
         if (late) {
@@ -336,6 +362,7 @@ void World::DestroyNow(Component* c) {
     S().scheduler.StopRoutines(c);
     if (c->live_) {
         c->live_ = false;
+        HierarchyChanged();
         c->OnDisable();
     }
     if (alive.Raw() && c->awoken_) {
@@ -399,6 +426,7 @@ void World::Teardown(GameObject* go) {
         S().scheduler.StopRoutines(c);
         if (c->live_) {
             c->live_ = false;
+            HierarchyChanged();
             c->OnDisable();
         }
     }

@@ -77,6 +77,9 @@ public:
     static void Sync(GameObject* go);
     static void Sync(Component* c);
     static void OnComponentAdded(Component* c);
+    // The order of objects changed without a Sync (siblings reordered): the frame's list of
+    // live components is made again before its next use.
+    static void HierarchyChanged();
 
 private:
     static void RunStarts();

@@ -111,6 +111,45 @@ TEST_F(LifecycleTest, HooksRunInOrderOverTheFirstFrames) {
     EXPECT_EQ(Take(), "Pan.Update Pan.LateUpdate");
 }
 
+// The frame keeps its list of live components between frames: every change of the tree
+// between two frames shows in the next frame's order.
+TEST_F(LifecycleTest, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    auto* c = GameObject::Create("C", b->transform());
+    for (GameObject* go : {a, b, c}) go->AddComponent<LifeProbe>();
+    Frame();
+    Journal().clear();
+    auto updates = [&] {
+        Frame();
+        std::vector<std::string> out;
+        for (const std::string& line : Journal())
+            if (line.ends_with(".Update")) out.push_back(line.substr(0, line.find('.')));
+        Journal().clear();
+        return Joined(out);
+    };
+    EXPECT_EQ(updates(), "A B C");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* order;
+    } cases[] = {
+        {"reordered roots", [&] { a->transform()->SetAsLastSibling(); }, "B C A"},
+        {"moved under another", [&] { a->transform()->SetParent(c->transform()); }, "B C A"},
+        {"moved before its sibling", [&] { a->transform()->SetParent(b->transform()); a->transform()->SetAsFirstSibling(); }, "B A C"},
+        {"deactivated", [&] { a->SetActive(false); }, "B C"},
+        {"disabled", [&] { c->GetComponent<LifeProbe>()->SetEnabled(false); }, "B"},
+        {"both back", [&] { a->SetActive(true); c->GetComponent<LifeProbe>()->SetEnabled(true); }, "B A C"},
+        {"a new one", [&] { GameObject::Create("D", a->transform())->AddComponent<LifeProbe>(); }, "B A D C"},
+        {"destroyed", [&] { engine::Destroy(a); }, "B C"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        k.make();
+        EXPECT_EQ(updates(), k.order);
+    }
+}
+
 TEST_F(LifecycleTest, InactiveSubtreeWakesInHierarchyOrderWhenActivated) {
     auto* root = Dormant("Root");
     auto* child = GameObject::Create("Child", root->transform())->AddComponent<LifeProbe>();
