@@ -230,13 +230,13 @@ void Renderer::DrawFrame() {
                            255);
     SDL_RenderClear(s.renderer);
     {
-        ScreenDrawContext ctx(s.renderer, s.sprites, s.texts);
+        ScreenDrawContext ctx(s.renderer, s.sprites, s.texts, s.surface);
         World::ForEachRoot([&](GameObject* root) {
             DrawTree(root, ctx);
             return true;
         });
         // Whatever a drawable left pushed must not reach the notice.
-        ScreenDrawContext overlay(s.renderer, s.sprites, s.texts);
+        ScreenDrawContext overlay(s.renderer, s.sprites, s.texts, s.surface);
         DrawNotice(overlay, s.texts);
     }
     s.sprites.EndFrame();

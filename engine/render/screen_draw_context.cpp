@@ -52,10 +52,26 @@ int TrianglePieces(const PixelQuad& q, SDL_Texture* texture) {
     return std::min(64, int(std::ceil(std::sqrt(need))));
 }
 
+SDL_Rect Snapped(float x0, float y0, float x1, float y1) {
+    auto px = [](float v) { return int(std::lround(std::clamp(v, -1e6f, 1e6f))); };
+    const int l = px(x0), t = px(y0);
+    return {l, t, px(x1) - l, px(y1) - t};
+}
+
+// The part of the texture that `uv` picks, in its pixels from the top left.
+SDL_Rect SourceRect(SDL_Texture* texture, float u0, float u1, float vt, float vb) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float su0 = std::min(u0, u1), su1 = std::max(u0, u1), sv0 = std::min(vt, vb), sv1 = std::max(vt, vb);
+    return {int(std::lround(su0 * tw)), int(std::lround(sv0 * th)), std::max(1, int(std::lround((su1 - su0) * tw))),
+            std::max(1, int(std::lround((sv1 - sv0) * th)))};
+}
+
 }  // namespace
 
-ScreenDrawContext::ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {
+ScreenDrawContext::ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts,
+                                     SDL_Surface* target)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), target_(target) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -87,26 +103,41 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
     if (c.a == 0) return;
     // Texture rows run from the top; uv runs up.
     const float u0 = uv[0], u1 = uv[2], vb = 1 - uv[1], vt = 1 - uv[3];
-    if (texture && Upright(q)) {
+    if (Upright(q)) {
+        // Whole pixels whose centres the quad covers, as the triangles would fill them.
+        const SDL_Rect dst = Snapped(x0, y0, x1, y1);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!texture) {
+            FillRect(dst, c);
+            return;
+        }
         // A plain copy: exact on every renderer, where the software one's triangles smear
-        // tiny pictures.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        const float su0 = std::min(u0, u1), su1 = std::max(u0, u1), sv0 = std::min(vt, vb),
-                    sv1 = std::max(vt, vb);
-        const SDL_Rect src{int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
-                           std::max(1, int(std::lround((su1 - su0) * tw))),
-                           std::max(1, int(std::lround((sv1 - sv0) * th)))};
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // tiny pictures; a picture at the size it is drawn at copies without scaling.
         int flip = SDL_FLIP_NONE;
         if ((q[3].x < q[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
         if ((q[1].y > q[0].y) != (vt > vb)) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        Copy(texture, SourceRect(texture, u0, u1, vt, vb), dst, 0, flip, c);
         return;
+    }
+    if (texture) {
+        // A turned rectangle: the software renderer turns a copy far faster than it fills
+        // triangles.
+        const Vec2 across = q[3] - q[0], up = q[1] - q[0];
+        const float w = across.Length(), h = up.Length();
+        if (w >= 1 && h >= 1 && std::fabs(across.x * up.x + across.y * up.y) < 0.01f * w * h) {
+            // Pixel rows run down: turning the bottom edge's direction a quarter turn
+            // anticlockwise on the screen gives the up of an unmirrored picture.
+            const bool mirrored = (across.y * up.x - across.x * up.y) < 0;
+            const Vec2 centre = (q[0] + q[2]) / 2;
+            const SDL_Rect dst{int(std::lround(centre.x - w / 2)), int(std::lround(centre.y - h / 2)),
+                               int(std::lround(w)), int(std::lround(h))};
+            const double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / 3.14159265358979323846;
+            int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+            if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
+            if (vt > vb) flip ^= SDL_FLIP_VERTICAL;
+            Copy(texture, SourceRect(texture, u0, u1, vt, vb), dst, angle, flip, c);
+            return;
+        }
     }
     const int pieces = texture ? TrianglePieces(q, texture) : 1;
     if (pieces == 1) {
@@ -141,6 +172,63 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
             idx.insert(idx.end(), {a, d, e, a, e, b});
         }
     SDL_RenderGeometry(renderer_, texture, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void ScreenDrawContext::FillRect(const SDL_Rect& r, SDL_Color c) {
+    if (c.a == 255) {
+        // Nothing shows through: no blending to do.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (BlendOnTarget(r, c)) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+// SDL's own blended fill works a pixel at a time through its generic macros, four to five
+// times slower than this loop over the target's pixels, which gives the same bytes.
+bool ScreenDrawContext::BlendOnTarget(const SDL_Rect& r, SDL_Color c) {
+    if (!target_ || target_->format->BytesPerPixel != 4 ||
+        (target_->format->format != SDL_PIXELFORMAT_ARGB8888 && target_->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    const Clip outer = clips_.empty() ? Clip{0, 0, width_, height_} : clips_.back();
+    const int x0 = std::max({r.x, outer.x0, 0}), y0 = std::max({r.y, outer.y0, 0});
+    const int x1 = std::min({r.x + r.w, outer.x1, target_->w}), y1 = std::min({r.y + r.h, outer.y1, target_->h});
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_RenderFlush(renderer_);  // what is queued lands first
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    const uint32_t a = c.a, inva = 255 - a;
+    // x / 255 for x up to 255 * 255, in a form the loop vectorises.
+    auto div255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
+    const uint32_t sr = div255(c.r * a), sg = div255(c.g * a), sb = div255(c.b * a);
+    auto* rows = static_cast<uint8_t*>(target_->pixels);
+    for (int y = y0; y < y1; ++y) {
+        auto* p = reinterpret_cast<uint32_t*>(rows + size_t(y) * target_->pitch) + x0;
+        for (int x = x0; x < x1; ++x, ++p) {
+            const uint32_t d = *p;
+            const uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            *p = ((div255(inva * da) + a) << 24) | ((div255(inva * dr) + sr) << 16) |
+                 ((div255(inva * dg) + sg) << 8) | (div255(inva * db) + sb);
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+void ScreenDrawContext::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, double angle, int flip,
+                             SDL_Color c) {
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,

@@ -6,8 +6,11 @@
 
 #include "engine/render/draw_context.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 
@@ -22,7 +25,9 @@ using PixelQuad = std::array<Vec2, 4>;
 // scaled pictures come out right; clips are the pixel bounds of their quads.
 class ScreenDrawContext : public DrawContext {
 public:
-    ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+    // `target`, when given, is the renderer's own surface, for the fills SDL blends slowly.
+    ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts,
+                      SDL_Surface* target = nullptr);
     ~ScreenDrawContext() override;
 
     void Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,
@@ -48,11 +53,15 @@ private:
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
     void ApplyClip();
+    void FillRect(const SDL_Rect& r, SDL_Color c);
+    bool BlendOnTarget(const SDL_Rect& r, SDL_Color c);
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, double angle, int flip, SDL_Color c);
     bool Hidden() const { return !clips_.empty() && clips_.back().empty(); }
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextCache& texts_;
+    SDL_Surface* target_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Clip> clips_;
