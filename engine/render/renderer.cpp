@@ -224,6 +224,8 @@ void Renderer::DrawFrame() {
             return;
         }
     }
+    // Frames that follow one another show motion; frames drawn now and then stand alone.
+    s.sprites.SetFollowMotion(s.everyFrame);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, Uint8(std::lround(kBackground.r * 255)),
                            Uint8(std::lround(kBackground.g * 255)), Uint8(std::lround(kBackground.b * 255)),

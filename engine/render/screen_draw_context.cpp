@@ -90,6 +90,17 @@ PixelQuad ScreenDrawContext::ToPixels(const WorldQuad& quad) const {
     return out;
 }
 
+Vec2 ScreenDrawContext::DrawnSize(const PixelQuad& q) {
+    if (Upright(q)) {
+        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (const Vec2& p : q)
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        const SDL_Rect r = Snapped(x0, y0, x1, y1);
+        return {float(r.w), float(r.h)};
+    }
+    return {Distance(q[0], q[3]), Distance(q[0], q[1])};
+}
+
 void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color color,
                              const std::array<float, 4>& uv) {
     if (Hidden()) return;
@@ -243,7 +254,8 @@ void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& qu
         if (SDL_Texture* t = sprites_.Upload(*texture)) Fill(t, p, tint, uv);
         return;
     }
-    const float w = Distance(p[0], p[3]), h = Distance(p[0], p[1]);
+    const Vec2 drawn = DrawnSize(p);
+    const float w = drawn.x, h = drawn.y;
     if (w < 0.5f || h < 0.5f) return;
     // Part of a picture on the quad means the whole of it is bigger.
     const float whole_w = w / std::max(std::fabs(uv[2] - uv[0]), 1e-3f);

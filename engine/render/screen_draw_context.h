@@ -38,6 +38,8 @@ public:
     void PopClip() override;
 
     PixelQuad ToPixels(const WorldQuad& quad) const;
+    // The pixels a picture on the quad covers, across and up: what Fill copies it to.
+    static Vec2 DrawnSize(const PixelQuad& quad);
     // `uv` as for Sprite: min x, min y, max x, max y, y up.
     void Fill(SDL_Texture* texture, const PixelQuad& quad, Color color,
               const std::array<float, 4>& uv = {0, 0, 1, 1});

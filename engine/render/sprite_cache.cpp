@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -39,13 +40,17 @@ struct SpriteCache::State {
         long used = 0;
         int version = 0;  // uploads only
     };
+    using Key = std::tuple<std::string, int, int>;  // file, width, height; 0 x 0 at its own size
     SDL_Renderer* renderer = nullptr;
-    std::map<std::pair<std::string, int>, Picture> files;  // by file and bucket
-    std::map<uint64_t, Picture> uploads;                   // by texture serial
-    std::map<std::string, std::string> fileOf;             // sprite path -> file ("" when none)
+    std::map<Key, Picture> files;
+    std::map<Key, long> asked;                  // the frame an SVG was last asked for at a size
+    std::map<uint64_t, Picture> uploads;        // by texture serial
+    std::map<std::string, std::string> fileOf;  // sprite path -> file ("" when none)
     std::set<std::string> reported;
     size_t bytes = 0;
     long frame = 1;
+    bool followMotion = false;
+    long rasterised = 0;
 
     void Drop(Picture& p) {
         if (p.texture) SDL_DestroyTexture(p.texture);
@@ -62,6 +67,84 @@ struct SpriteCache::State {
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         outBytes = size_t(surface->w) * surface->h * 4;
         return t;
+    }
+
+    Picture* Find(const std::string& file, int w, int h) {
+        auto it = files.find({file, w, h});
+        return it == files.end() || !it->second.texture ? nullptr : &it->second;
+    }
+
+    bool HasAny(const std::string& file) {
+        auto it = files.lower_bound({file, 0, 0});
+        return it != files.end() && std::get<0>(it->first) == file;
+    }
+
+    // The least picture of the file that covers w x h.
+    Picture* SmallestCovering(const std::string& file, int w, int h) {
+        Picture* best = nullptr;
+        long bestArea = 0;
+        for (auto it = files.lower_bound({file, 0, 0}); it != files.end() && std::get<0>(it->first) == file; ++it) {
+            const auto& [f, pw, ph] = it->first;
+            const long area = long(pw) * ph;
+            if (it->second.texture && pw >= w && ph >= h && (!best || area < bestArea)) {
+                best = &it->second;
+                bestArea = area;
+            }
+        }
+        return best;
+    }
+
+    // The SVG at exactly w x h: rasterised big enough to cover it with its own shape, then
+    // brought to the size, so drawing it is a copy without scaling.
+    static SDL_Surface* RasteriseSvg(const Sprite& sprite, const std::string& file, int w, int h) {
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        if (!rw) return nullptr;
+        int rw_ = w, rh = h;
+        Vec2 native;
+        if (SpriteInfo::NativeSize(sprite, native) && native.x > 0 && native.y > 0) {
+            const float scale = std::max(w / native.x, h / native.y);
+            rw_ = std::max(1, int(std::ceil(native.x * scale - 0.01f)));
+            rh = std::max(1, int(std::ceil(native.y * scale - 0.01f)));
+        }
+        // Fits the picture inside the box, keeping its shape.
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, rw_, rh);
+        SDL_RWclose(rw);
+        if (!raw || (raw->w == w && raw->h == h)) return raw;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, raw->format->format);
+        if (out && SDL_SoftStretchLinear(raw, nullptr, out, nullptr) != 0) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+        SDL_FreeSurface(raw);
+        return out;
+    }
+
+    // The file at w x h (0 x 0: a picture file at its own size), read once.
+    SDL_Texture* Get(const Sprite& sprite, const std::string& file, int w, int h) {
+        auto [it, added] = files.try_emplace({file, w, h});
+        Picture& pic = it->second;
+        pic.used = frame;
+        if (!added) return pic.texture;
+        SDL_Surface* surface = w == 0 ? IMG_Load(file.c_str()) : RasteriseSvg(sprite, file, w, h);
+        if (!surface) {
+            ReportOnce(sprite.path(), Str("sprite ", sprite.path(), ": cannot read ", file, ": ", IMG_GetError()));
+            return nullptr;  // the empty entry stays, so the file is not read again every frame
+        }
+        pic.texture = Make(surface, pic.bytes);
+        SDL_FreeSurface(surface);
+        bytes += pic.bytes;
+        ++rasterised;
+        return pic.texture;
+    }
+
+    const std::string* FileFor(const Sprite& sprite) {
+        auto [where, fresh] = fileOf.try_emplace(sprite.path());
+        if (fresh) where->second = SpriteInfo::FileOf(sprite);
+        if (where->second.empty()) {
+            ReportOnce(sprite.path(), Str("sprite not found: ", sprite.path()));
+            return nullptr;
+        }
+        return &where->second;
     }
 };
 
@@ -80,6 +163,7 @@ void SpriteCache::Clear() {
     for (auto& [k, p] : s_->files) s_->Drop(p);
     for (auto& [k, p] : s_->uploads) s_->Drop(p);
     s_->files.clear();
+    s_->asked.clear();
     s_->uploads.clear();
     s_->fileOf.clear();
     s_->reported.clear();
@@ -102,46 +186,47 @@ size_t SpriteCache::entries() const {
 SDL_Texture* SpriteCache::File(const Sprite& sprite, float pixelWidth, float pixelHeight) {
     State& s = *s_;
     if (!s.renderer) return nullptr;
-    auto [where, fresh] = s.fileOf.try_emplace(sprite.path());
-    if (fresh) where->second = SpriteInfo::FileOf(sprite);
-    const std::string& file = where->second;
-    if (file.empty()) {
-        s.ReportOnce(sprite.path(), Str("sprite not found: ", sprite.path()));
-        return nullptr;
+    const std::string* found = s.FileFor(sprite);
+    if (!found) return nullptr;
+    const std::string& file = *found;
+    if (!EndsWith(file, ".svg")) return s.Get(sprite, file, 0, 0);  // drawn from its own pixels at any size
+    const int w = std::clamp(int(std::lround(pixelWidth)), 1, kLargest);
+    const int h = std::clamp(int(std::lround(pixelHeight)), 1, kLargest);
+    if (State::Picture* exact = s.Find(file, w, h)) {
+        exact->used = s.frame;
+        return exact->texture;
     }
-    const bool svg = EndsWith(file, ".svg");
-    int bucket = 0;  // a PNG is drawn from its own pixels at any size
-    if (svg) {
-        Vec2 native;
-        float longest = std::max(pixelWidth, pixelHeight);
-        if (SpriteInfo::NativeSize(sprite, native) && native.x > 0 && native.y > 0)
-            longest = std::max(native.x, native.y) * std::max(pixelWidth / native.x, pixelHeight / native.y);
-        bucket = Bucket(longest);
+    // Asked at this size in the frame before too, or the first of its file: it stays at the
+    // size, so it gets a picture of its own.
+    long& asked = s.asked[{file, w, h}];
+    const bool settled = !s.followMotion || asked >= s.frame - 1 || !s.HasAny(file);
+    asked = s.frame;
+    if (settled) return s.Get(sprite, file, w, h);
+    // A size on the move: a picture at least as big, scaled down, else one a bucket up.
+    if (State::Picture* bigger = s.SmallestCovering(file, w, h)) {
+        bigger->used = s.frame;
+        return bigger->texture;
     }
-    auto [it, added] = s.files.try_emplace({file, bucket});
-    State::Picture& pic = it->second;
-    pic.used = s.frame;
-    if (!added) return pic.texture;
+    const float up = float(Bucket(float(std::max(w, h)))) / float(std::max(w, h));
+    return s.Get(sprite, file, std::min(kLargest, int(std::ceil(w * up))), std::min(kLargest, int(std::ceil(h * up))));
+}
 
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            // Fits the picture inside the square, keeping its shape: the long side is the bucket.
-            surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
-            SDL_RWclose(rw);
-        }
-    } else {
-        surface = IMG_Load(file.c_str());
-    }
-    if (!surface) {
-        s.ReportOnce(sprite.path(),
-                     Str("sprite ", sprite.path(), ": cannot read ", file, ": ", IMG_GetError()));
-        return nullptr;  // the empty entry stays, so the file is not read again every frame
-    }
-    pic.texture = s.Make(surface, pic.bytes);
-    SDL_FreeSurface(surface);
-    s.bytes += pic.bytes;
-    return pic.texture;
+bool SpriteCache::Warm(const Sprite& sprite, int pixelWidth, int pixelHeight) {
+    State& s = *s_;
+    if (!s.renderer || pixelWidth < 1 || pixelHeight < 1) return false;
+    const std::string* file = s.FileFor(sprite);
+    if (!file || !EndsWith(*file, ".svg")) return false;
+    const int w = std::min(pixelWidth, kLargest), h = std::min(pixelHeight, kLargest);
+    if (s.Find(*file, w, h)) return false;
+    return s.Get(sprite, *file, w, h) != nullptr;
+}
+
+void SpriteCache::SetFollowMotion(bool follow) {
+    s_->followMotion = follow;
+}
+
+long SpriteCache::rasterised() const {
+    return s_->rasterised;
 }
 
 SDL_Texture* SpriteCache::Upload(const Texture& texture) {
@@ -187,6 +272,7 @@ void SpriteCache::EndFrame() {
         s.Drop(oldest->second);
         s.files.erase(oldest);
     }
+    std::erase_if(s.asked, [&](const auto& a) { return a.second < s.frame - 1; });
     ++s.frame;
 }
 

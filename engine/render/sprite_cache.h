@@ -12,8 +12,8 @@ namespace engine {
 
 class Texture;
 
-// The renderer's pictures on its target: sprite files rasterised at about the size they are
-// drawn, and in-memory textures uploaded. Bounded; what was not used for a while goes first.
+// The renderer's pictures on its target: sprite files rasterised at the size they are drawn,
+// and in-memory textures uploaded. Bounded; what was not used for a while goes first.
 class SpriteCache {
 public:
     SpriteCache();
@@ -25,15 +25,25 @@ public:
     void Bind(SDL_Renderer* renderer);
     void Clear();
 
-    // The sprite's file as a picture at least `pixelWidth` x `pixelHeight`; null when the
-    // sprite has no file or it cannot be read (logged once per path).
+    // The sprite's file as a picture of `pixelWidth` x `pixelHeight` (rounded), so it copies
+    // without scaling; a PNG at its own size. Following motion (the window, which draws every
+    // frame), a size that changes from frame to frame (a pop, a particle) is drawn from a
+    // picture at least as big, and rasterised at its own size once it holds still. Null when
+    // the sprite has no file or it cannot be read (logged once per path).
     SDL_Texture* File(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // Rasterises an SVG sprite at that size now, ahead of its first draw; false when it was
+    // there already or is no SVG.
+    bool Warm(const Sprite& sprite, int pixelWidth, int pixelHeight);
+    void SetFollowMotion(bool follow);
+    // Pictures made from files since the start.
+    long rasterised() const;
     // The texture's pixels, uploaded again when its version changes.
     SDL_Texture* Upload(const Texture& texture);
     // After a frame: drops uploads nobody drew lately and keeps the cache within its bounds.
     void EndFrame();
 
-    // Rasterised sizes step in buckets so a growing tween does not rasterise every frame.
+    // A size on the move is rasterised in buckets, so a growing tween does not rasterise
+    // every frame.
     static int Bucket(float pixels);
     size_t entries() const;
 

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -459,6 +460,53 @@ TEST_F(RendererTest, SpriteRasterSizesStepInBuckets) {
         EXPECT_GE(float(b), std::min(px, 4096.0f));
         EXPECT_LE(float(b), std::max(16.0f, px * 1.25f + 1));
     }
+}
+
+// Pictures are rasterised at the size they are drawn, so they copy without scaling; in the
+// window a size that moves is drawn from a picture at least as big until it holds still.
+TEST_F(RendererTest, SpritesAreRasterisedAtTheSizeTheyAreDrawn) {
+    WriteAsset("sprites/food/leaf.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+               R"(<rect x="0" y="0" width="40" height="20" fill="#7BC96F"/></svg>)");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    auto size = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return std::to_string(w) + " x " + std::to_string(h);
+    };
+    const engine::Sprite leaf("sprites/food/leaf");
+    {
+        engine::SpriteCache cache;
+        cache.Bind(renderer);
+        // Standing alone (headless): every size its own, a stretched one too.
+        EXPECT_EQ(size(cache.File(leaf, 160, 80)), "160 x 80");
+        EXPECT_EQ(size(cache.File(leaf, 99.6f, 50.2f)), "100 x 50");
+        EXPECT_EQ(size(cache.File(leaf, 90, 20)), "90 x 20");
+        const long made = cache.rasterised();
+        EXPECT_EQ(size(cache.File(leaf, 160, 80)), "160 x 80");
+        EXPECT_EQ(cache.rasterised(), made);
+
+        cache.Clear();
+        cache.Bind(renderer);
+        cache.SetFollowMotion(true);
+        EXPECT_EQ(size(cache.File(leaf, 160, 80)), "160 x 80") << "the first of its file";
+        cache.EndFrame();
+        EXPECT_EQ(size(cache.File(leaf, 120, 60)), "160 x 80") << "moving: the bigger one";
+        cache.EndFrame();
+        EXPECT_EQ(size(cache.File(leaf, 200, 100)), "224 x 112") << "moving past it: a bucket up";
+        cache.EndFrame();
+        EXPECT_EQ(size(cache.File(leaf, 200, 100)), "200 x 100") << "held still";
+        EXPECT_TRUE(cache.Warm(leaf, 300, 150));
+        EXPECT_FALSE(cache.Warm(leaf, 300, 150)) << "there already";
+        const long warmed = cache.rasterised();
+        cache.EndFrame();
+        EXPECT_EQ(size(cache.File(leaf, 300, 150)), "300 x 150");
+        EXPECT_EQ(cache.rasterised(), warmed);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
