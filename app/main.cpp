@@ -16,6 +16,7 @@
 #include "engine/drive/driver.h"
 #include "engine/drive/play_script.h"
 #include "engine/platform/application.h"
+#include "engine/render/frame_pacer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/services/mobile_ads.h"
@@ -44,8 +45,8 @@ bool ReadInt(const char* text, long& out, long least, long most) {
     return errno == 0 && end && *end == '\0' && end != text && out >= least && out <= most;
 }
 
-// The game in a window: fixed steps of the simulated frame, paced to the target frame rate,
-// held still while the window is minimised or has lost focus.
+// The game in a window: frames paced to the target frame rate, each stepping the game by
+// the real time it took (capped), held still while the window is minimised or has lost focus.
 int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const std::string& scene) {
     if (!seeded) options.seed = std::random_device{}();
     engine::Driver driver(options);
@@ -68,14 +69,19 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
         return 2;
     }
     using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    engine::FramePacer pacer;
     auto next = Clock::now();
     while (engine::Window::PumpEvents() && !engine::Application::quitRequested()) {
         if (engine::World::paused()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             next = Clock::now();
+            pacer.Restart(seconds());
             continue;
         }
-        driver.StepFrame();
+        // The game's clock follows real time, so a slow frame does not slow the game.
+        engine::World::Step(pacer.Step(seconds()));
         engine::Window::Present();
         const int fps = std::max(1, engine::Application::targetFrameRate());
         next += std::chrono::microseconds(1000000 / fps);

@@ -36,6 +36,11 @@ struct State {
     int drawnWidth = 0;
     int drawnHeight = 0;
     bool presented = false;
+    // What the last drawn frame showed, so the window does not draw the same frame again.
+    uint64_t signature = 0;
+    bool stale = true;  // the window needs drawing whatever it shows (uncovered, new target)
+    SDL_Window* window = nullptr;
+    bool software = false;  // the window's renderer is SDL's own software one
     long framesDrawn = 0;
     SpriteCache sprites;
     TextCache texts;
@@ -53,6 +58,72 @@ constexpr float kNoticePadX = 28;
 constexpr float kNoticePadY = 14;
 constexpr Color kNoticeBox{0.12f, 0.12f, 0.14f, 0.85f};
 
+// A draw context that draws nothing: it sums up what would be drawn, so two frames that
+// would show the same give the same number.
+class SignatureContext : public DrawContext {
+public:
+    uint64_t value = 1469598103934665603ull;
+
+    void Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,
+                const std::array<float, 4>& uv) override {
+        Mix(sprite.path());
+        if (auto t = Texture::FromSprite(sprite)) Mix(t->version);
+        Mix(quad);
+        Mix(tint);
+        for (float f : uv) Mix(f);
+    }
+    void Picture(const Texture& texture, const WorldQuad& quad, Color tint) override {
+        Mix(texture.serial());
+        Mix(texture.version);
+        Mix(quad);
+        Mix(tint);
+    }
+    void Text(const std::string& text, const TextStyle& style, const WorldQuad& quad, Color tint) override {
+        Mix(text);
+        Mix(style.fontSize);
+        Mix(int(style.alignment));
+        Mix(style.bold);
+        Mix(style.scale);
+        Mix(quad);
+        Mix(tint);
+    }
+    void PushClip(const WorldQuad& quad) override {
+        Mix(uint64_t(0xC11Bu));
+        Mix(quad);
+    }
+    void PopClip() override { Mix(uint64_t(0xC11Eu)); }
+
+    template <typename T>
+    void Mix(const T& v) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    void Mix(const std::string& text) {
+        for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
+        Mix(text.size());
+    }
+    void Mix(const WorldQuad& quad) {
+        for (const Vec3& p : quad) Mix(p.x), Mix(p.y), Mix(p.z);
+    }
+    void Mix(Color c) { Mix(c.r), Mix(c.g), Mix(c.b), Mix(c.a * alpha()); }
+};
+
+void DrawTree(GameObject* go, DrawContext& ctx);
+
+uint64_t FrameSignature() {
+    SignatureContext sig;
+    World::ForEachRoot([&](GameObject* root) {
+        DrawTree(root, sig);
+        return true;
+    });
+    std::string text;
+    float alpha = 0;
+    if (Notice::Current(text, alpha)) sig.Mix(text), sig.Mix(alpha);
+    sig.Mix(Screen::width());
+    sig.Mix(Screen::height());
+    return sig.value;
+}
+
 void InstallOnce() {
     static bool installed = false;
     if (installed) return;
@@ -60,7 +131,12 @@ void InstallOnce() {
     World::AddPhaseHook(FramePhase::Render, [] {
         State& s = S();
         if (!s.ready || !(s.everyFrame || s.requested)) return;
+        const bool requested = s.requested;
         s.requested = false;
+        // The window shows what it showed: nothing moved, nothing to draw or present.
+        if (s.everyFrame && !requested && !s.headless && !s.stale && s.drawn && s.presented &&
+            FrameSignature() == s.signature)
+            return;
         Renderer::DrawFrame();
     });
     World::AddResetHook([] {
@@ -81,6 +157,23 @@ void Bind(SDL_Renderer* renderer) {
     s.texts.Bind(renderer);
     s.drawn = false;
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Whether an OpenGL renderer's driver is a software rasteriser (Mesa's llvmpipe, softpipe).
+bool SoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* what = getString ? getString(kGlRenderer) : nullptr;
+    if (!what) return false;
+    const std::string gl = reinterpret_cast<const char*>(what);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 bool MakeHeadlessTarget(std::string& why) {
@@ -108,7 +201,7 @@ bool MakeHeadlessTarget(std::string& why) {
 
 // Every enabled drawable of an object enters before any of them draws, so a group's alpha
 // or a mask's clip covers the object's own picture as well as its children.
-void DrawTree(GameObject* go, ScreenDrawContext& ctx) {
+void DrawTree(GameObject* go, DrawContext& ctx) {
     if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
     std::vector<Drawable*> drawables;
     for (const auto& c : go->components())
@@ -170,7 +263,14 @@ bool Renderer::InitForWindow(void* sdlWindow, std::string& why) {
     InstallOnce();
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Presents paced to the display where there is one.
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && SoftwareGl(r) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // Without a GPU the GL driver rasterises on the CPU, slower (and with many more
+        // threads) than SDL's own software renderer.
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         why = Str("no renderer for the window: ", SDL_GetError());
@@ -178,6 +278,11 @@ bool Renderer::InitForWindow(void* sdlWindow, std::string& why) {
     }
     s.headless = false;
     Bind(r);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    s.window = window;
+    s.software = info.flags & SDL_RENDERER_SOFTWARE;
+    s.stale = true;
     s.ready = true;
     s.everyFrame = true;
     return true;
@@ -195,6 +300,8 @@ void Renderer::Shutdown() {
     s.headless = false;
     s.requested = false;
     s.drawn = false;
+    s.window = nullptr;
+    s.software = false;
 }
 
 bool Renderer::ready() {
@@ -207,6 +314,10 @@ bool Renderer::headless() {
 
 void Renderer::RequestFrame() {
     S().requested = true;
+}
+
+void Renderer::Invalidate() {
+    S().stale = true;
 }
 
 void Renderer::SetDrawEveryFrame(bool every) {
@@ -232,18 +343,23 @@ void Renderer::DrawFrame() {
                            255);
     SDL_RenderClear(s.renderer);
     {
-        ScreenDrawContext ctx(s.renderer, s.sprites, s.texts, s.surface);
+        SDL_Surface* target = s.headless ? s.surface : s.software ? SDL_GetWindowSurface(s.window) : nullptr;
+        ScreenDrawContext ctx(s.renderer, s.sprites, s.texts, target);
         World::ForEachRoot([&](GameObject* root) {
             DrawTree(root, ctx);
             return true;
         });
         // Whatever a drawable left pushed must not reach the notice.
-        ScreenDrawContext overlay(s.renderer, s.sprites, s.texts, s.surface);
+        ScreenDrawContext overlay(s.renderer, s.sprites, s.texts, target);
         DrawNotice(overlay, s.texts);
     }
     s.sprites.EndFrame();
     s.texts.EndFrame();
     SDL_GetRendererOutputSize(s.renderer, &s.drawnWidth, &s.drawnHeight);
+    if (!s.headless) {
+        s.signature = FrameSignature();
+        s.stale = false;
+    }
     s.drawn = true;
     s.drawnAt = Time::frameCount();
     s.presented = false;
@@ -252,7 +368,7 @@ void Renderer::DrawFrame() {
 
 void Renderer::Present() {
     State& s = S();
-    if (!s.ready || s.headless) return;
+    if (!s.ready || s.headless || s.presented) return;  // shown already: nothing new drawn
     SDL_RenderPresent(s.renderer);
     s.presented = true;
 }
@@ -272,6 +388,18 @@ std::shared_ptr<Texture> Renderer::LastFrame() {
         return nullptr;
     }
     return frame;
+}
+
+bool Renderer::drawsEveryFrame() {
+    return S().everyFrame;
+}
+
+void Renderer::WarmSprite(const Sprite& sprite, int pixelWidth, int pixelHeight) {
+    if (S().ready) S().sprites.Warm(sprite, pixelWidth, pixelHeight);
+}
+
+long Renderer::spritesRasterised() {
+    return S().sprites.rasterised();
 }
 
 long Renderer::framesDrawn() {

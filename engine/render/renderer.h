@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/assets.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -30,13 +31,22 @@ public:
     // Headless runs draw only when something will read the frame: this asks for one in
     // this frame's render phase.
     static void RequestFrame();
+    // The window draws every frame in which something changed on the screen; a frame that
+    // would show what it shows is not drawn again.
     static void SetDrawEveryFrame(bool every);
-    // Shows the drawn frame in the window.
+    // The window's picture was lost (uncovered, shown again): the next frame draws anyway.
+    static void Invalidate();
+    // Shows the drawn frame in the window, unless it was shown already.
     static void Present();
 
     // The last frame as a 24-bit picture of the screen's size. Drawn now when this frame has
     // not been drawn yet (or was already shown), so it always shows the scene as it is.
     static std::shared_ptr<Texture> LastFrame();
+    static bool drawsEveryFrame();
+    // Rasterises a sprite for a later draw at that pixel size (see SpriteWarmer).
+    static void WarmSprite(const Sprite& sprite, int pixelWidth, int pixelHeight);
+    // Sprite pictures rasterised since the start.
+    static long spritesRasterised();
     // Frames drawn since the start, for a test or a bench to see that a draw happened.
     static long framesDrawn();
 };

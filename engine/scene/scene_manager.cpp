@@ -207,6 +207,10 @@ bool SceneManager::SceneExists(const std::string& name) {
     return !SceneFile(name).empty();
 }
 
+std::string SceneManager::FileOf(const std::string& name) {
+    return SceneFile(name);
+}
+
 int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
     ManagerState& m = M();
     int id = m.nextListener++;

@@ -32,6 +32,8 @@ public:
     static std::string SceneNameAt(int buildIndex);
     static int BuildIndexOf(const std::string& name);  // -1 when not in the build list
     static bool SceneExists(const std::string& name);
+    // The file scene `name` loads from; empty when there is none.
+    static std::string FileOf(const std::string& name);
 
     // Called after every load, once the new scene's objects woke. Listeners are dropped by World::Reset.
     static int AddSceneLoadedListener(LoadedListener listener);

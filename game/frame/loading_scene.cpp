@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_info.h"
+#include "engine/render/sprite_warmer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "game/ads/ads_facade.h"
@@ -37,6 +38,10 @@ void LoadingScene::Start() {
         engine::Log::Error("LoadingScene: field \"bar\" is not set; no bar fills");
     }
     StartCoroutine("ReplaceScene");
+    // Two seconds to spare: the next scene's pictures are made now, not in its first frame.
+    const std::string& next = Constants::nextScene;
+    if (next != SceneNames::kLoading && engine::SceneManager::SceneExists(next))
+        engine::SpriteWarmer::WarmScene(next);
 }
 
 engine::Routine LoadingScene::ReplaceScene() {

@@ -5,6 +5,7 @@
 #include "engine/fx/animation.h"
 #include "engine/platform/application.h"
 #include "engine/reflect/type_info.h"
+#include "engine/render/sprite_warmer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
@@ -48,6 +49,8 @@ void SplashScene::Start() {
     Invoke("StopAnimation", kStopAnimationAt);
     StartCoroutine(BounceSounds());
     StartCoroutine(Blink(kFirstBlinkAt));
+    // The main menu's pictures are made while the logo bounces.
+    engine::SpriteWarmer::WarmScene(SceneNames::kMainMenu);
 }
 
 // Timed to the three landings of the logo's drop: 0.14, 1.07 and 2.13 s.

@@ -12,6 +12,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/drive/driver.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_warmer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
 #include "tests/game/frame/fake_ads.h"
@@ -182,6 +184,34 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
         EXPECT_TRUE(named) << "no error names the file and what is wrong in it";
     }
     std::filesystem::remove_all(folder);
+}
+
+// As in the window, where every frame is drawn: the target's pictures are made while the bar
+// fills, so its first frame has next to nothing left to rasterise. Headless, nothing is made
+// ahead.
+TEST_F(LoadingSceneTest, MakesTheTargetsPicturesWhileTheBarFills) {
+    auto firstFrame = [](bool everyFrame, size_t& queued) {
+        support::Harness h;
+        engine::Renderer::SetDrawEveryFrame(everyFrame);
+        Constants::nextScene = "Tea Drinking Scene";
+        EXPECT_TRUE(h.LoadScene("LoadingScene"));
+        h.Frame();
+        queued = engine::SpriteWarmer::pending();
+        RunToNextScene(h);
+        EXPECT_EQ(engine::SpriteWarmer::pending(), 0u);
+        const long before = engine::Renderer::spritesRasterised();
+        engine::Renderer::SetDrawEveryFrame(true);
+        h.Frame();
+        engine::Renderer::SetDrawEveryFrame(false);
+        return engine::Renderer::spritesRasterised() - before;
+    };
+    size_t queued = 0;
+    const long cold = firstFrame(false, queued);
+    EXPECT_EQ(queued, 0u);
+    const long warm = firstFrame(true, queued);
+    EXPECT_GT(queued, 0u);
+    EXPECT_GT(cold, 5);
+    EXPECT_LE(warm, cold / 5) << "cold " << cold;
 }
 
 }  // namespace
