@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -46,6 +48,50 @@ void TypeDescriptor::ForEachField(const std::function<void(const FieldInfo&)>& f
     for (const auto& f : fields) fn(f);
 }
 
+bool TypeDescriptor::IsRequired(const FieldInfo& field) const {
+    if (field.required) return true;
+    for (const TypeDescriptor* t = this; t; t = t->base)
+        for (const auto& name : t->alsoRequired)
+            if (name == field.name) return true;
+    return false;
+}
+
+std::vector<std::string> TypeDescriptor::UnsetRequired(Component* c) const {
+    std::vector<std::string> unset;
+    ForEachField([&](const FieldInfo& f) {
+        if (!IsRequired(f)) return;
+        void* p = f.address(c);
+        bool set = true;
+        switch (f.type->kind) {
+            case FieldKind::Ref:
+                set = f.type->asRef(p)->Raw() != nullptr;
+                break;
+            case FieldKind::List:
+                set = f.type->list.size(p) > 0;
+                break;
+            case FieldKind::Sprite:
+                set = !static_cast<Sprite*>(p)->path().empty();
+                break;
+            case FieldKind::Clip:
+                set = !static_cast<AudioClip*>(p)->path().empty();
+                break;
+            case FieldKind::Template:
+                set = !static_cast<Template*>(p)->path().empty();
+                break;
+            case FieldKind::String:
+                set = !static_cast<std::string*>(p)->empty();
+                break;
+            default:
+                break;
+        }
+        if (!set) unset.push_back(f.name);
+    });
+    for (const TypeDescriptor* t = this; t; t = t->base)
+        for (const auto& name : t->alsoRequired)
+            if (!FindField(name)) unset.push_back(name + " (no such field)");
+    return unset;
+}
+
 namespace {
 std::map<std::string, const TypeDescriptor*, std::less<>>& Registry() {
     static std::map<std::string, const TypeDescriptor*, std::less<>> r;
@@ -59,7 +105,9 @@ const TypeDescriptor* TypeDescriptor::Find(std::string_view typeName) {
     return it == r.end() ? nullptr : it->second;
 }
 
-void TypeDescriptor::Register(const TypeDescriptor& type) { Registry()[type.name] = &type; }
+void TypeDescriptor::Register(const TypeDescriptor& type) {
+    Registry()[type.name] = &type;
+}
 
 bool CallMethod(Object* self, const TypeDescriptor& type, const MethodInfo& method, const Value& arg) {
     std::string why;

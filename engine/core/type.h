@@ -20,7 +20,22 @@ class RefBase;
 
 // What a registered field holds; scene files, cloning and plays read and write fields
 // through these descriptions.
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, Ref, Sprite, Clip, Template, Event, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    Ref,
+    Sprite,
+    Clip,
+    Template,
+    Event,
+    List
+};
 
 struct EnumInfo {
     std::string typeName;
@@ -59,6 +74,7 @@ struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
     std::function<void*(Component*)> address;
+    bool required = false;  // a scene or template that leaves it unset does not load
 };
 
 // An operation reachable by name, with no argument or one.
@@ -78,12 +94,19 @@ public:
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Fields of a base type this type needs set (a station that uses the stove needs its button).
+    std::vector<std::string> alsoRequired;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
     bool IsA(const TypeDescriptor& other) const;
     // Base type's fields first, in declaration order.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+    // Whether the field must be set on a component of this type when its scene loads.
+    bool IsRequired(const FieldInfo& field) const;
+    // The names of the required fields that `c` (of this type) leaves unset: an empty
+    // reference, list, asset path or string. A required name with no such field is listed too.
+    std::vector<std::string> UnsetRequired(Component* c) const;
 
     // The registry of component types by name.
     static const TypeDescriptor* Find(std::string_view typeName);

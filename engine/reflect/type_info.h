@@ -22,13 +22,13 @@ namespace engine {
 template <typename E>
 struct EnumNames;
 
-#define ENGINE_ENUM_NAMES(E, ...)                                                 \
-    template <>                                                                   \
-    struct engine::EnumNames<E> {                                                 \
-        static const ::engine::EnumInfo& Info() {                                 \
+#define ENGINE_ENUM_NAMES(E, ...)                                                             \
+    template <>                                                                               \
+    struct engine::EnumNames<E> {                                                             \
+        static const ::engine::EnumInfo& Info() {                                             \
             static const ::engine::EnumInfo info = ::engine::MakeEnumInfo(#E, {__VA_ARGS__}); \
-            return info;                                                          \
-        }                                                                         \
+            return info;                                                                      \
+        }                                                                                     \
     };
 
 EnumInfo MakeEnumInfo(const char* typeName, std::initializer_list<const char*> names);
@@ -108,7 +108,8 @@ bool Arg<P>::Accepts(const Value& v, std::string& why) {
         ok = v.kind() == Value::Kind::Bool;
     } else if constexpr (kind == Value::Kind::Int) {
         ok = v.kind() == Value::Kind::Int ||
-             (v.kind() == Value::Kind::Float && v.AsFloat() == static_cast<float>(static_cast<int>(v.AsFloat())));
+             (v.kind() == Value::Kind::Float &&
+              v.AsFloat() == static_cast<float>(static_cast<int>(v.AsFloat())));
     } else if constexpr (kind == Value::Kind::Float) {
         ok = v.kind() == Value::Kind::Float || v.kind() == Value::Kind::Int;
     } else if constexpr (kind == Value::Kind::String) {
@@ -262,8 +263,24 @@ public:
 
     template <typename V>
     TypeInfo& Field(const char* name, V T::*member) {
-        d_.fields.push_back(FieldInfo{name, &detail::FieldTypeOf<V>(),
-                                      [member](Component* c) -> void* { return &(static_cast<T*>(c)->*member); }});
+        d_.fields.push_back(FieldInfo{name, &detail::FieldTypeOf<V>(), [member](Component* c) -> void* {
+                                          return &(static_cast<T*>(c)->*member);
+                                      }});
+        return *this;
+    }
+
+    // A field the type cannot work without: a scene or template that leaves it unset (no
+    // reference, an empty list, no asset) does not load, and the error names the file, the
+    // object and the field. The type's code may then use it without checking.
+    template <typename V>
+    TypeInfo& Required(const char* name, V T::*member) {
+        Field(name, member);
+        d_.fields.back().required = true;
+        return *this;
+    }
+    // An inherited field this type needs set, as if it had been registered Required here.
+    TypeInfo& Require(const char* inheritedField) {
+        d_.alsoRequired.push_back(inheritedField);
         return *this;
     }
 
@@ -292,7 +309,9 @@ public:
             m.argType = detail::Arg<P>::Name();
             m.accepts = &detail::Arg<P>::Accepts;
             if constexpr (std::is_void_v<R>) {
-                m.call = [fn](Object* self, const Value& v) { (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v)); };
+                m.call = [fn](Object* self, const Value& v) {
+                    (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v));
+                };
             } else {
                 m.call = [fn](Object* self, const Value& v) {
                     Finish(static_cast<T*>(self), (static_cast<T*>(self)->*fn)(detail::Arg<P>::Get(v)));
@@ -341,12 +360,12 @@ const TypeDescriptor& BuildType(const char* name) {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
 // Defines T::StaticType and registers T by its class name, for scene files.
-#define ENGINE_REGISTER(T)                                                        \
-    const ::engine::TypeDescriptor& T::StaticType() {                             \
-        static const ::engine::TypeDescriptor& d = ::engine::BuildType<T>(#T);    \
-        return d;                                                                 \
-    }                                                                             \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =     \
+#define ENGINE_REGISTER(T)                                                     \
+    const ::engine::TypeDescriptor& T::StaticType() {                          \
+        static const ::engine::TypeDescriptor& d = ::engine::BuildType<T>(#T); \
+        return d;                                                              \
+    }                                                                          \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =  \
         (::engine::TypeDescriptor::Register(T::StaticType()), true);
 
 }  // namespace engine

@@ -164,11 +164,13 @@ public:
         const json& objects = doc["objects"];
         for (size_t i = 0; i < objects.size(); ++i) BuildNode(objects[i], nullptr, ctx, "", i, false);
         Resolve();
+        CheckRequired(label);
     }
 
     GameObject* BuildTemplateRoot(const std::string& templatePath) {
         GameObject* root = PlaceTemplate(templatePath, nullptr, "", "");
         Resolve();
+        CheckRequired(templatePath + ".json");
         return root;
     }
 
@@ -352,6 +354,7 @@ private:
             return;
         }
         Component* c = go->AddComponent(type->create());
+        made_.push_back(c);
         for (const auto& [key, v] : entry.items())
             if (key != "type") ApplyKey(c, typeName, key, v, ctx, where);
     }
@@ -540,7 +543,8 @@ private:
             return;
         }
         for (const auto& [key, v] : o.items())
-            if (key != "path" && key != "type" && key != "fields" && key != "active")
+            if (key != "path" && key != "type" && key != "fields" && key != "active" && key != "rect" &&
+                key != "transform")
                 Error(ctx.file, where, "overrides", Str("unknown key \"", key, "\""));
         std::string path;
         if (o.contains("path")) {
@@ -564,6 +568,14 @@ private:
             } else {
                 Error(ctx.file, at, "active", Str("expects true or false, got ", Got(o["active"])));
             }
+        }
+        // A part of the template moved or resized for this placement.
+        if (o.contains("rect") && o.contains("transform")) {
+            Error(ctx.file, at, "", "has both \"rect\" and \"transform\"; give one");
+        } else if (o.contains("rect")) {
+            ApplyRect(target->transform(), o["rect"], ctx, at);
+        } else if (o.contains("transform")) {
+            ApplyTransform(target->transform(), o["transform"], ctx, at);
         }
         if (!o.contains("type") && !o.contains("fields")) return;
         if (!o.contains("type") || !o["type"].is_string()) {
@@ -684,6 +696,14 @@ private:
         }
     }
 
+    // Once everything is placed, overridden and resolved: what each component needs is there.
+    void CheckRequired(const std::string& file) {
+        for (Component* c : made_)
+            for (const std::string& field : c->Type().UnsetRequired(c))
+                Error(file, c->gameObject()->Path(), c->Type().name + "." + field, "required, and not set");
+        made_.clear();
+    }
+
     void ResolveCall(const Pending& p, const FieldType& type, void* addr, GameObject* go) {
         auto fail = [&](const std::string& what) { Error(p.ctx.file, p.where, p.slot.label, what); };
         Object* target = nullptr;
@@ -760,6 +780,7 @@ private:
     int errors_ = 0;
     std::vector<Pending> pending_;
     std::vector<std::string> stack_;
+    std::vector<Component*> made_;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tests/support/station_fixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/audio/sound_log.h"
@@ -15,6 +18,26 @@ namespace support {
 std::string ClipName(const std::string& path) {
     if (path.find("Voice overs/") != std::string::npos) return "voice over";
     return engine::AssetHandle(path).name();
+}
+
+bool WriteSceneVariant(const std::string& scene, const std::string& field, const std::string& value,
+                       const std::string& dir, const std::string& as) {
+    const std::string from = std::string(PLATTERLY_ASSETS_DIR) + "/scenes/" + scene + ".json";
+    std::ifstream in(from);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string original = text.str();
+    // A reference, a path or a flat list: the values a station's fields take.
+    const std::regex pattern("\"" + field + "\"\\s*:\\s*(\\[[^\\]]*\\]|\"[^\"]*\"|null)");
+    std::smatch m;
+    if (!std::regex_search(original, m, pattern)) {
+        ADD_FAILURE() << from << " has no value for \"" << field << "\"";
+        return false;
+    }
+    const std::string changed = m.prefix().str() + "\"" + field + "\": " + value + m.suffix().str();
+    std::ofstream out(dir + "/" + as + ".json");
+    out << changed;
+    return static_cast<bool>(out);
 }
 
 void StationTest::Open(const std::string& scene, bool muted, double settle) {

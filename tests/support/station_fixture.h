@@ -41,6 +41,12 @@ namespace support {
 // A clip path as tests name it: its asset name, every voice-over as "voice over".
 std::string ClipName(const std::string& path);
 
+// Writes a copy of the game's scene file `scene` into `dir` as "`as`.json", with the first
+// value of `"field"` replaced by the JSON text `value` ("null", "[]"): a scene to try what
+// the loader says of it. False, with a failure, when there is no such field in the file.
+bool WriteSceneVariant(const std::string& scene, const std::string& field, const std::string& value,
+                       const std::string& dir, const std::string& as);
+
 inline auto LoudAndMuted() {
     return testing::Values(false, true);
 }

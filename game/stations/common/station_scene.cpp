@@ -50,8 +50,8 @@ void StationScene::Describe(engine::TypeInfo<StationScene>& t) {
     t.Field("progressBarFiller", &StationScene::progressBarFiller);
     t.Field("progressBarFillerItem", &StationScene::progressBarFillerItem);
     t.Field("blocker", &StationScene::blocker);
-    t.Field("settingsButton", &StationScene::settingsButton);
-    t.Field("help", &StationScene::help);
+    t.Required("settingsButton", &StationScene::settingsButton);
+    t.Required("help", &StationScene::help);
     t.Field("sfx", &StationScene::sfx);
     t.Field("nextSceneName", &StationScene::nextSceneName);
     t.Field("itemPickSound", &StationScene::itemPickSound);
@@ -98,7 +98,12 @@ Transform* StationScene::BubbleContainer(Medium medium) const {
 }
 
 engine::Button* StationScene::PowerButton(const char* block) {
-    if (!Has(powerButton, "powerButton", block)) return nullptr;
+    // A station that wires the stove declares it with RequireStove; one that forgot is named.
+    if (!powerButton) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": ", block,
+                       " needs `powerButton`; a station on the stove declares RequireStove"));
+        return nullptr;
+    }
     auto* button = powerButton->gameObject()->GetComponent<engine::Button>();
     if (!button)
         Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": ", block, ": the power button \"",
@@ -141,9 +146,7 @@ void StationScene::SetPowerButtonAction(void (StationScene::*action)(), bool ena
 }
 
 void StationScene::BlinkAtPowerButton(float delay) {
-    if (!Has(help, "help", "the hint at the power button") ||
-        !Has(powerButton, "powerButton", "the hint at the power button"))
-        return;
+    if (!powerButton) return;  // named by PowerButton
     help->transform()->SetPosition(powerButton->transform()->position() + kPowerHandOffset);
     help->ShowBlinkHelp(delay);
 }
@@ -151,16 +154,16 @@ void StationScene::BlinkAtPowerButton(float delay) {
 // ---- pick and drop, prop lock, pause, hint path
 
 void StationScene::SetSelectedItem(Item* item) {
-    if (Has(sfx, "sfx", "picking an item")) sfx->PlaySoundEffect(itemPickSound);
+    if (sfx) sfx->PlaySoundEffect(itemPickSound);
     selectedItem = item;
-    if (Has(help, "help", "picking an item")) help->StopHelp();
-    if (handlerValues.blocker && Has(blocker, "blocker", "picking an item")) blocker->SetActive(true);
+    help->StopHelp();
+    if (handlerValues.blocker) blocker->SetActive(true);
 }
 
 void StationScene::ItemReleased(Item* item) {
-    if (Has(sfx, "sfx", "dropping an item")) sfx->PlaySoundEffect(itemDropSound);
-    if (showHelp && Has(help, "help", "dropping an item")) help->ShowHelp(kReleaseHintDelay);
-    if (handlerValues.blocker && Has(blocker, "blocker", "dropping an item")) blocker->SetActive(false);
+    if (sfx) sfx->PlaySoundEffect(itemDropSound);
+    if (showHelp) help->ShowHelp(kReleaseHintDelay);
+    if (handlerValues.blocker) blocker->SetActive(false);
     switch (handlerValues.guard) {
         case Guard::None:
             break;
@@ -179,7 +182,7 @@ void StationScene::ItemOnTriggerExit(GameObject*) {}
 
 void StationScene::ResetProps() {
     showHelp = false;
-    if (Has(help, "help", "the prop lock")) help->StopHelp();
+    help->StopHelp();
     if (selectedItem) selectedItem->EnableDrag(false);
 }
 
@@ -189,7 +192,6 @@ void StationScene::OnApplicationPause(bool) {
 }
 
 void StationScene::ShowHelp(Vec3 fromPos, Transform* to, Vec3 fromOffset, Vec3 toOffset) {
-    if (!Has(help, "help", "the hint path")) return;
     if (!to) {
         Log::Error(
             Str(Type().name, " on \"", gameObject()->Path(), "\": the hint path has no object to end at"));
@@ -203,7 +205,7 @@ void StationScene::ShowHelp(Vec3 fromPos, Transform* to, Vec3 fromOffset, Vec3 t
 // ---- the stove
 
 void StationScene::SwitchOnStove() {
-    if (!Has(sfx, "sfx", "switching the stove on")) return;
+    if (!sfx) return;
     sfx->PlaySoundEffect(switchSound);
     sfx->PlaySoundEffectFade(stoveSound, 0, 1, kStoveFadeIn, true);
 }
@@ -214,7 +216,7 @@ void StationScene::PowerOn(Item* prop, Transform* target) {
         powerButton->sprite = onButton;
         button->SetEnabled(false);
     }
-    if (Has(help, "help", "switching the stove on")) help->StopHelp();
+    help->StopHelp();
     if (stoveValues.setsShowHelp) showHelp = true;
     if (!prop || !target) {
         Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": switching the stove on needs ",
@@ -222,9 +224,8 @@ void StationScene::PowerOn(Item* prop, Transform* target) {
         return;
     }
     prop->EnableDrag(true);
-    if (help)
-        help->ShowHelp(prop->transform()->position() + stoveValues.propOffset,
-                       target->position() + stoveValues.targetOffset, stoveValues.hintDelay);
+    help->ShowHelp(prop->transform()->position() + stoveValues.propOffset,
+                   target->position() + stoveValues.targetOffset, stoveValues.hintDelay);
 }
 
 void StationScene::PowerButtonClicked() {
@@ -234,7 +235,7 @@ void StationScene::PowerButtonClicked() {
 
 void StationScene::StartHeating() {
     const HeatingValues& v = heatingValues;
-    if (Has(sfx, "sfx", "heating")) {
+    if (sfx) {
         if (v.loopSound) {
             boilingAudio = sfx->PlaySoundEffect(HeatingClip(), true);
         } else {
@@ -257,10 +258,6 @@ void StationScene::StartHeating() {
 }
 
 engine::TweenHandle StationScene::RunProgressBar(float time, float fillerEnd, float itemEnd) {
-    if (!Has(progressBar, "progressBar", "the progress bar") ||
-        !Has(progressBarFiller, "progressBarFiller", "the progress bar") ||
-        !Has(progressBarFillerItem, "progressBarFillerItem", "the progress bar"))
-        return {};
     progressBar->SetActive(true);
     engine::TweenHandle filler = Tween::MoveLocalX(progressBarFiller, fillerEnd, time);
     Tween::MoveLocalX(progressBarFillerItem, itemEnd, time);
@@ -270,10 +267,6 @@ engine::TweenHandle StationScene::RunProgressBar(float time, float fillerEnd, fl
 void StationScene::PlayBubbleAnimation(Medium medium, bool fadeIn) {
     const bool water = medium == Medium::Water;
     Transform* container = BubbleContainer(medium);
-    if (!container) {
-        Has(water ? waterBubbles : oilBubbles, water ? "waterBubbles" : "oilBubbles", "the bubble animation");
-        return;
-    }
     const std::vector<engine::Sprite>& frames = water ? waterBubbleSprites : oilBubbleSprites;
     for (int i = 0; i < container->childCount(); ++i) {
         engine::Ref<GameObject> bubble = container->GetChild(i)->gameObject();
@@ -302,7 +295,6 @@ void StationScene::SmokeAnimation() {
 }
 
 void StationScene::SmokePuff(const SmokeValues& v) {
-    if (!Has(smoke, "smoke", "the smoke puff")) return;
     const float s = v.scaleFrom;
     Tween::MoveLocalY(smoke, v.toY, v.moveTime).SetFrom(v.fromY);
     Tween::Scale(smoke, {1, 1, 1}, v.scaleTime).SetFrom(Vec3{s, s, s});
@@ -322,7 +314,7 @@ void StationScene::DoneBoiling() {
 void StationScene::ArmTurnOff() {
     BlinkAtPowerButton(kArmBlinkDelay);
     SetPowerButtonAction(&StationScene::TurnOffMachine, true);
-    if (progressBar) progressBar->SetActive(false);
+    progressBar->SetActive(false);
 }
 
 void StationScene::TurnOffMachine() {
@@ -331,7 +323,7 @@ void StationScene::TurnOffMachine() {
 
 void StationScene::TurnOff() {
     const TurnOffValues& v = turnOffValues;
-    if (Has(sfx, "sfx", "turning the stove off")) {
+    if (sfx) {
         if (v.stop == Stop::All) sfx->StopAllSoundEffect();
         if (v.stop == Stop::MainOnly) sfx->StopSoundEffect();
         if (v.switchSound) sfx->PlaySoundEffect(switchSound);
@@ -346,7 +338,7 @@ void StationScene::TurnOff() {
             button->SetEnabled(false);
         }
     }
-    if (Has(help, "help", "turning the stove off")) help->StopHelp();
+    help->StopHelp();
     Invoke("ShowNextButton", v.nextButtonDelay);
 }
 
@@ -360,7 +352,6 @@ void StationScene::HandOff() {
     const HandOffValues& v = handOffValues;
     if (v.resetSelectedItem && selectedItem) selectedItem->Reset();
     if (v.showAdOnLoad) Constants::showAdOnLoad = true;
-    if (!Has(settingsButton, "settingsButton", "the next button")) return;
     const std::string& scene = v.nextScene.empty() ? nextSceneName : v.nextScene;
     if (scene.empty()) {
         Log::Error(Str(Type().name, " on \"", gameObject()->Path(),

@@ -10,6 +10,8 @@
 #include "engine/tween/tween_handle.h"
 
 namespace engine {
+template <typename T>
+class TypeInfo;
 class AudioSource;
 class Button;
 class GameObject;
@@ -97,7 +99,8 @@ public:
         float helpPathDelay = 0.5f;
     };
 
-    // Set in the scene.
+    // Set in the scene. `help` and `settingsButton` are required of every station; a station
+    // on the stove declares the stove's parts with RequireStove.
     engine::Ref<engine::Image> powerButton;  // its object also carries the button
     engine::Sprite onButton;
     engine::Sprite offButton;
@@ -159,6 +162,17 @@ protected:
     HandOffValues handOffValues;
     HandlerValues handlerValues;
 
+    // In a station's Describe: the parts the stove blocks use must be set in its scene (the
+    // power button and its pictures, the bar, the smoke, the bubbles of `medium`).
+    template <typename T>
+    static void RequireStove(engine::TypeInfo<T>& t, Medium medium = Medium::Water) {
+        for (const char* f : {"powerButton", "onButton", "offButton", "progressBar", "progressBarFiller",
+                              "progressBarFillerItem", "smoke"})
+            t.Require(f);
+        t.Require(medium == Medium::Water ? "waterBubbles" : "oilBubbles");
+        t.Require(medium == Medium::Water ? "waterBubbleSprites" : "oilBubbleSprites");
+    }
+
     // The blocks, each with the values above.
     void StartStation();
     // Replaces the power button's click listeners with `action` and enables or disables it.
@@ -189,7 +203,8 @@ protected:
     engine::Transform* BubbleContainer(Medium medium) const;
     // The power button's button; an error naming the field when there is none.
     engine::Button* PowerButton(const char* block);
-    // False, with an error naming the field and the block, when a reference is not set.
+    // False, with an error naming the field and the block, when a reference is not set. Fields
+    // a station always needs are declared Required instead and need no check.
     bool Has(const engine::RefBase& ref, const char* field, const char* block) const;
 
     engine::Ref<Item> selectedItem;

@@ -26,6 +26,7 @@ using engine::Tween;
 
 void DumplingBoilingScene::Describe(engine::TypeInfo<DumplingBoilingScene>& t) {
     t.Base<StationScene>();
+    RequireStove(t);
     t.Field("pot", &DumplingBoilingScene::pot);
     t.Field("waterInPot", &DumplingBoilingScene::waterInPot);
     t.Field("steamerInPot", &DumplingBoilingScene::steamerInPot);

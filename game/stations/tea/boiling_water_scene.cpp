@@ -19,14 +19,15 @@ using engine::Tween;
 
 void BoilingWaterScene::Describe(engine::TypeInfo<BoilingWaterScene>& t) {
     t.Base<StationScene>();
-    t.Field("saucePan", &BoilingWaterScene::saucePan);
-    t.Field("water", &BoilingWaterScene::water);
-    t.Field("waterJug", &BoilingWaterScene::waterJug);
-    t.Field("emptyJugSprite", &BoilingWaterScene::emptyJugSprite);
-    t.Field("burner", &BoilingWaterScene::burner);
-    t.Field("burnerOnSprite", &BoilingWaterScene::burnerOnSprite);
-    t.Field("burnerOffSprite", &BoilingWaterScene::burnerOffSprite);
-    t.Field("waterPourSound", &BoilingWaterScene::waterPourSound);
+    RequireStove(t);
+    t.Required("saucePan", &BoilingWaterScene::saucePan);
+    t.Required("water", &BoilingWaterScene::water);
+    t.Required("waterJug", &BoilingWaterScene::waterJug);
+    t.Required("emptyJugSprite", &BoilingWaterScene::emptyJugSprite);
+    t.Required("burner", &BoilingWaterScene::burner);
+    t.Required("burnerOnSprite", &BoilingWaterScene::burnerOnSprite);
+    t.Required("burnerOffSprite", &BoilingWaterScene::burnerOffSprite);
+    t.Required("waterPourSound", &BoilingWaterScene::waterPourSound);
     t.Method("BoilWater", &BoilingWaterScene::BoilWater);
     t.Method("PourWater", &BoilingWaterScene::PourWater);
 }
@@ -48,7 +49,6 @@ void BoilingWaterScene::TurnOffMachine() {
 }
 
 void BoilingWaterScene::LightBurner(bool on) {
-    if (!Has(burner, "burner", on ? "lighting the burner" : "putting the burner out")) return;
     burner->sprite = on ? burnerOnSprite : burnerOffSprite;
 }
 
@@ -62,9 +62,6 @@ void BoilingWaterScene::ItemOnTriggerEnter(GameObject*) {
 void BoilingWaterScene::PourWater() {
     // Once a visit: the pan is full after the first pour.
     if (isAddingIng) return;
-    if (!Has(waterJug, "waterJug", "the pour") || !Has(saucePan, "saucePan", "the pour") ||
-        !Has(water, "water", "the pour"))
-        return;
     isAddingIng = true;
     engine::Transform* jug = waterJug->transform();
     jug->SetParent(saucePan.get(), true);
@@ -87,7 +84,7 @@ void BoilingWaterScene::PourFromTheJug() {
         .SetDelay(kPourDelay)
         .OwnedBy(this)
         .OnComplete([this] { PutTheJugBack(); });
-    if (Has(sfx, "sfx", "the pour")) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
+    if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
 }
 
 void BoilingWaterScene::PutTheJugBack() {

@@ -37,21 +37,21 @@ constexpr float kSteamFadeIn = 1.2f;
 
 void TeaDrinkingScene::Describe(engine::TypeInfo<TeaDrinkingScene>& t) {
     t.Base<engine::Script>();
-    t.Field("teaPot", &TeaDrinkingScene::teaPot);
-    t.Field("teaStream", &TeaDrinkingScene::teaStream);
-    t.Field("teaStreamSprites", &TeaDrinkingScene::teaStreamSprites);
-    t.Field("teaInCup", &TeaDrinkingScene::teaInCup);
-    t.Field("drinkNow", &TeaDrinkingScene::drinkNow);
-    t.Field("drinkAgain", &TeaDrinkingScene::drinkAgain);
-    t.Field("smoke", &TeaDrinkingScene::smoke);
-    t.Field("blocker", &TeaDrinkingScene::blocker);
-    t.Field("particles", &TeaDrinkingScene::particles);
+    t.Required("teaPot", &TeaDrinkingScene::teaPot);
+    t.Required("teaStream", &TeaDrinkingScene::teaStream);
+    t.Required("teaStreamSprites", &TeaDrinkingScene::teaStreamSprites);
+    t.Required("teaInCup", &TeaDrinkingScene::teaInCup);
+    t.Required("drinkNow", &TeaDrinkingScene::drinkNow);
+    t.Required("drinkAgain", &TeaDrinkingScene::drinkAgain);
+    t.Required("smoke", &TeaDrinkingScene::smoke);
+    t.Required("blocker", &TeaDrinkingScene::blocker);
+    t.Required("particles", &TeaDrinkingScene::particles);
     t.Field("itemOutSound", &TeaDrinkingScene::itemOutSound);
     t.Field("teaPourSound", &TeaDrinkingScene::teaPourSound);
     t.Field("slurpSound", &TeaDrinkingScene::slurpSound);
-    t.Field("help", &TeaDrinkingScene::help);
-    t.Field("sfx", &TeaDrinkingScene::sfx);
-    t.Field("settingsButton", &TeaDrinkingScene::settingsButton);
+    t.Required("help", &TeaDrinkingScene::help);
+    t.Required("sfx", &TeaDrinkingScene::sfx);
+    t.Required("settingsButton", &TeaDrinkingScene::settingsButton);
     t.Field("isSlurping", &TeaDrinkingScene::isSlurping);
     t.Field("finalTea", &TeaDrinkingScene::finalTea);
     t.Field("itemInSound", &TeaDrinkingScene::itemInSound);
@@ -66,33 +66,9 @@ void TeaDrinkingScene::Describe(engine::TypeInfo<TeaDrinkingScene>& t) {
 }
 ENGINE_REGISTER(TeaDrinkingScene)
 
-bool TeaDrinkingScene::CheckFields() const {
-    const std::pair<const char*, bool> needed[] = {
-        {"teaPot", bool(teaPot)},     {"teaStream", bool(teaStream)},           {"teaInCup", bool(teaInCup)},
-        {"drinkNow", bool(drinkNow)}, {"drinkAgain", bool(drinkAgain)},         {"smoke", bool(smoke)},
-        {"blocker", bool(blocker)},   {"particles", bool(particles)},           {"help", bool(help)},
-        {"sfx", bool(sfx)},           {"settingsButton", bool(settingsButton)},
-    };
-    bool ok = true;
-    for (const auto& [name, set] : needed) {
-        if (set) continue;
-        engine::Log::Error(
-            engine::Str("TeaDrinkingScene on \"", gameObject()->Path(), "\": field ", name, " is not set"));
-        ok = false;
-    }
-    if (teaStream && !teaStream->gameObject()->GetComponent<engine::Image>())
-        engine::Log::Error(engine::Str("TeaDrinkingScene on \"", gameObject()->Path(), "\": teaStream \"",
-                                       teaStream->gameObject()->Path(), "\" has no Image to animate"));
-    if (teaStreamSprites.empty())
-        engine::Log::Error(
-            engine::Str("TeaDrinkingScene on \"", gameObject()->Path(), "\": teaStreamSprites is empty"));
-    return ok;
-}
-
 void TeaDrinkingScene::Start() {
     // The dish counts as made from here, whether or not the cup gets drunk.
     Constants::teaDone = true;
-    if (!CheckFields()) return;
     Invoke("PourTea", kPourDelay);
 }
 

@@ -70,8 +70,6 @@ private:
     void ShowSteam();
     void ShowNextButton();
 
-    // Every field the station needs, named in the log when missing.
-    bool CheckFields() const;
     void Play(const engine::AudioClip& clip, float delay = 0);
 };
 

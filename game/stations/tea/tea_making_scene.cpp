@@ -47,17 +47,17 @@ constexpr float kSteamOutTime = 0.4f;
 
 void TeaMakingScene::Describe(engine::TypeInfo<TeaMakingScene>& t) {
     t.Base<StationScene>();
-    t.Field("teaPot", &TeaMakingScene::teaPot);
-    t.Field("saucePan", &TeaMakingScene::saucePan);
-    t.Field("waterInSaucePan", &TeaMakingScene::waterInSaucePan);
-    t.Field("waterStream", &TeaMakingScene::waterStream);
-    t.Field("waterStreamSprites", &TeaMakingScene::waterStreamSprites);
-    t.Field("tea", &TeaMakingScene::tea);
-    t.Field("teaSpoon", &TeaMakingScene::teaSpoon);
-    t.Field("teaInSpoon", &TeaMakingScene::teaInSpoon);
-    t.Field("lidOnPot", &TeaMakingScene::lidOnPot);
-    t.Field("lid", &TeaMakingScene::lid);
-    t.Field("particles", &TeaMakingScene::particles);
+    t.Required("teaPot", &TeaMakingScene::teaPot);
+    t.Required("saucePan", &TeaMakingScene::saucePan);
+    t.Required("waterInSaucePan", &TeaMakingScene::waterInSaucePan);
+    t.Required("waterStream", &TeaMakingScene::waterStream);
+    t.Required("waterStreamSprites", &TeaMakingScene::waterStreamSprites);
+    t.Required("tea", &TeaMakingScene::tea);
+    t.Required("teaSpoon", &TeaMakingScene::teaSpoon);
+    t.Required("teaInSpoon", &TeaMakingScene::teaInSpoon);
+    t.Required("lidOnPot", &TeaMakingScene::lidOnPot);
+    t.Required("lid", &TeaMakingScene::lid);
+    t.Required("particles", &TeaMakingScene::particles);
     t.Field("itemInSound", &TeaMakingScene::itemInSound);
     t.Field("itemOutSound", &TeaMakingScene::itemOutSound);
     t.Field("waterPourSound", &TeaMakingScene::waterPourSound);
@@ -75,31 +75,8 @@ TeaMakingScene::TeaMakingScene() {
     handOffValues.showAdOnLoad = true;
 }
 
-bool TeaMakingScene::CheckFields() const {
-    const std::pair<const engine::RefBase&, const char*> needed[] = {
-        {teaPot, "teaPot"},           {saucePan, "saucePan"}, {waterInSaucePan, "waterInSaucePan"},
-        {waterStream, "waterStream"}, {tea, "tea"},           {teaSpoon, "teaSpoon"},
-        {teaInSpoon, "teaInSpoon"},   {lidOnPot, "lidOnPot"}, {lid, "lid"},
-        {particles, "particles"},     {help, "help"},         {settingsButton, "settingsButton"},
-    };
-    bool ok = true;
-    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the tea making") && ok;
-    if (waterStream && !waterStream->gameObject()->GetComponent<engine::Image>()) {
-        engine::Log::Error(engine::Str("TeaMakingScene on \"", gameObject()->Path(), "\": waterStream \"",
-                                       waterStream->gameObject()->Path(), "\" has no Image to animate"));
-        ok = false;
-    }
-    if (waterStreamSprites.empty()) {
-        engine::Log::Error(
-            engine::Str("TeaMakingScene on \"", gameObject()->Path(), "\": waterStreamSprites is empty"));
-        ok = false;
-    }
-    return ok;
-}
-
 void TeaMakingScene::Start() {
     StationScene::Start();
-    if (!CheckFields()) return;
     Invoke("PourWater", kPourDelay);
 }
 

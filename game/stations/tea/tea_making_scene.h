@@ -61,8 +61,6 @@ private:
     // The hand to the prop, then its path from there to the pot.
     void HintFrom(Item* prop);
 
-    // Every reference the station needs, each named in the log when missing.
-    bool CheckFields() const;
 };
 
 }  // namespace game

@@ -123,6 +123,14 @@ TEST_F(SceneLoaderTest, TemplatesPlaceWithOverridesAndTheirOwnRefs) {
     EXPECT_EQ(badge->peer.get(), music);
     EXPECT_EQ(badge->spot.get(), badge->transform());
     EXPECT_EQ(badge->other.get(), nullptr) << "the scene cleared the template's ref";
+    // An override may move and size a part of the template; what it does not give stays.
+    Transform* musicRect = music->transform();
+    EXPECT_EQ(musicRect->anchoredPosition(), Vec2(30, 40));
+    EXPECT_EQ(musicRect->sizeDelta(), Vec2(8, 9));
+    // A required field the placement sets anew still counts as set.
+    auto* needy = At("Canvas/Needy") ? At("Canvas/Needy")->GetComponent<SceneNeedy>() : nullptr;
+    ASSERT_TRUE(needy);
+    EXPECT_EQ(needy->stove.get(), At("Canvas/Stove"));
 }
 
 struct BadFile {
@@ -192,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Prefabs/Loop.json: Loop/Loop: template \"Prefabs/Loop\" places itself (Prefabs/Loop -> "
                 "Prefabs/Loop)"},
         BadFile{"Error In Template", "Prefabs/Broken.json: Broken: SceneProbe.nope: no such field"},
+        BadFile{"Missing Required",
+                "Missing Required.json: Canvas/Stove: SceneNeedy.stove: required, and not set"},
+        BadFile{"Empty Required List",
+                "Empty Required List.json: Canvas/Stove: SceneNeedy.frames: required, and not set"},
+        BadFile{"Missing Inherited Required",
+                "Missing Inherited Required.json: Canvas: SceneNeedier.spare: required, and not set"},
+        BadFile{"Required Overridden Away",
+                "Required Overridden Away.json: Canvas/Needy: SceneNeedy.stove: required, and not set"},
         BadFile{"Missing Template Field",
                 "Missing Template Field.json: Canvas: SceneProbe.prefab: template \"Prefabs/Gone\": no such "
                 "file"}),

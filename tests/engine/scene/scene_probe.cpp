@@ -33,6 +33,19 @@ void SceneSealed::Describe(engine::TypeInfo<SceneSealed>& t) {
 }
 ENGINE_REGISTER(SceneSealed)
 
+void SceneNeedy::Describe(engine::TypeInfo<SceneNeedy>& t) {
+    t.Required("stove", &SceneNeedy::stove);
+    t.Required("frames", &SceneNeedy::frames);
+    t.Field("spare", &SceneNeedy::spare);
+}
+ENGINE_REGISTER(SceneNeedy)
+
+void SceneNeedier::Describe(engine::TypeInfo<SceneNeedier>& t) {
+    t.Base<SceneNeedy>();
+    t.Require("spare");
+}
+ENGINE_REGISTER(SceneNeedier)
+
 std::vector<std::string>& SceneProbe::Events() {
     static std::vector<std::string> events;
     return events;

@@ -59,6 +59,20 @@ public:
     explicit SceneSealed(int) {}
 };
 
+// Cannot work without its stove and frames; `spare` is needed only by SceneNeedier.
+class SceneNeedy : public engine::Script {
+    ENGINE_COMPONENT(SceneNeedy)
+
+public:
+    engine::Ref<engine::GameObject> stove;
+    std::vector<engine::Sprite> frames;
+    engine::Ref<engine::GameObject> spare;
+};
+
+class SceneNeedier : public SceneNeedy {
+    ENGINE_COMPONENT(SceneNeedier)
+};
+
 }  // namespace scene_test
 
 ENGINE_ENUM_NAMES(scene_test::Mood, "Calm", "Happy", "Angry")

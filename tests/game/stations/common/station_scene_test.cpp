@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/frame/constants.h"
@@ -440,35 +444,47 @@ TEST_F(StationLab, TheOperationsItemsAndTimersCallByNameAreRegistered) {
         EXPECT_NE(type.FindMethod(name), nullptr) << name;
 }
 
-TEST_F(StationLab, AMissingReferenceNamesTheFieldAndTheBlock) {
+// What a station needs is checked as its scene loads: a file without it does not load, and
+// the one line names the file, the object and the field.
+TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
     struct Case {
+        const char* scene;
         const char* field;
-        const char* expect;
-        void (*clear)(StoveLabScene&);
-        void (*run)(StoveLabScene&);
+        const char* value;
+        const char* says;
     } cases[] = {
-        {"smoke", "the smoke puff needs `smoke`", [](StoveLabScene& s) { s.smoke = nullptr; },
-         [](StoveLabScene& s) { s.SmokeAnimation(); }},
-        {"progressBarFiller", "the progress bar needs `progressBarFiller`",
-         [](StoveLabScene& s) { s.progressBarFiller = nullptr; },
-         [](StoveLabScene& s) { s.RunProgressBar(8, 0, 177); }},
-        {"waterBubbles", "the bubble animation needs `waterBubbles`",
-         [](StoveLabScene& s) { s.waterBubbles = nullptr; },
-         [](StoveLabScene& s) { s.PlayBubbleAnimation(StationScene::Medium::Water); }},
-        {"settingsButton", "the next button needs `settingsButton`",
-         [](StoveLabScene& s) { s.settingsButton = nullptr; }, [](StoveLabScene& s) { s.ShowNextButton(); }},
+        {"Boiling Water Scene", "saucePan", "null", "BoilingWaterScene.saucePan"},
+        {"Boiling Water Scene", "smoke", "null", "BoilingWaterScene.smoke"},  // the stove's
+        {"Boiling Water Scene", "waterBubbleSprites", "[]", "BoilingWaterScene.waterBubbleSprites"},
+        {"Tea Making Scene", "waterStreamSprites", "[]", "TeaMakingScene.waterStreamSprites"},
+        {"Tea Making Scene", "settingsButton", "null", "TeaMakingScene.settingsButton"},  // every station's
+        {"Tea Drinking Scene", "teaInCup", "null", "TeaDrinkingScene.teaInCup"},
     };
+    const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        Open();
-        c.clear(Lab());
-        engine::Log::ExpectError(c.expect);
-        const int before = engine::Log::ErrorCount();
-        c.run(Lab());
-        EXPECT_EQ(engine::Log::ErrorCount(), before + 1);
-        const std::string& last = engine::Log::Errors().back();
-        EXPECT_NE(last.find("StoveLabScene on \"SceneManager\""), std::string::npos) << last;
+        SCOPED_TRACE(c.says);
+        ASSERT_TRUE(support::WriteSceneVariant(c.scene, c.field, c.value, dir, "Broken Station"));
+        engine::DriveOptions options;
+        options.sceneDirs = {dir};
+        support::Harness h(options);
+        ASSERT_TRUE(h.LoadScene("MainMenuScene"));
+        engine::Log::ExpectError("Broken Station.json");
+        const size_t before = engine::Log::Errors().size();
+        std::string why;
+        EXPECT_FALSE(h.driver().LoadScene("Broken Station", why));
+        ASSERT_EQ(engine::Log::Errors().size(), before + 1);
+        const std::string& line = engine::Log::Errors().back();
+        EXPECT_EQ(line.rfind("Broken Station.json: SceneManager: ", 0), 0u) << line;
+        EXPECT_NE(line.find(std::string(": ") + c.says + ": required, and not set"), std::string::npos)
+            << line;
+        EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenuScene");
+        const std::string says = c.says;
+        const auto* type = engine::TypeDescriptor::Find(says.substr(0, says.find('.')));
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(h.Find("SceneManager")->GetComponent(*type), nullptr) << "the broken scene half-loaded";
     }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

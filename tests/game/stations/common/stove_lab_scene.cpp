@@ -9,6 +9,7 @@ namespace lab {
 
 void StoveLabScene::Describe(engine::TypeInfo<StoveLabScene>& t) {
     t.Base<game::StationScene>();
+    RequireStove(t);
     t.Field("saucePan", &StoveLabScene::saucePan);
     t.Field("waterJug", &StoveLabScene::waterJug);
     t.Method("BoilWater", &StoveLabScene::BoilWater);

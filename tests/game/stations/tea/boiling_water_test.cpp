@@ -326,8 +326,6 @@ TEST_F(BoilingWaterTest, APourWithoutItsPartsNamesWhatIsMissing) {
         void (*strip)(BoilingWaterTest&);
         bool rises;
     } cases[] = {
-        {"no water", "the pour needs `water`", [](BoilingWaterTest& t) { t.Station().water = nullptr; },
-         false},
         {"no stream", "has no particle system for its stream",
          [](BoilingWaterTest& t) { engine::Destroy(&t.Stream()); }, true},
     };

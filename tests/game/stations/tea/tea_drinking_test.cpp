@@ -215,19 +215,4 @@ TEST_F(TeaDrinkingTest, LeavingMidSipStopsIt) {
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoadingScene");
 }
 
-TEST_F(TeaDrinkingTest, MissingFieldsAreNamed) {
-    engine::Log::ExpectError("is not set");
-    engine::Log::ExpectError("teaStreamSprites is empty");
-    auto* bare = GameObject::Create("Second Manager")->AddComponent<TeaDrinkingScene>();
-    h.Advance(2);
-    EXPECT_FALSE(bare->IsInvoking("PourTea"));
-    auto logged = [](const std::string& fragment) {
-        for (const std::string& e : engine::Log::Errors())
-            if (e.find(fragment) != std::string::npos) return true;
-        return false;
-    };
-    for (const char* field : {"teaPot", "teaInCup", "help", "sfx", "settingsButton"})
-        EXPECT_TRUE(logged(engine::Str("\"Second Manager\": field ", field, " is not set"))) << field;
-}
-
 }  // namespace

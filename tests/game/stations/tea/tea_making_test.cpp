@@ -287,19 +287,4 @@ TEST_F(TeaMakingTest, PausingWhileHoldingPutsThePropBack) {
     EXPECT_TRUE(Station().lidOnPot->activeSelf());
 }
 
-// A station whose scene sets nothing names each reference it lacks and starts no pour.
-TEST_F(TeaMakingTest, UnsetFieldsAreNamed) {
-    Open();
-    const char* fields[] = {"teaPot",   "saucePan",      "waterInSaucePan", "waterStream", "tea",
-                            "teaSpoon", "teaInSpoon",    "lidOnPot",        "lid",         "particles",
-                            "help",     "settingsButton"};
-    for (const char* f : fields) engine::Log::ExpectError(engine::Str("needs `", f, "`"));
-    engine::Log::ExpectError("waterStreamSprites is empty");
-    GameObject* bare = GameObject::Create("Bare Station");
-    auto* station = bare->AddComponent<TeaMakingScene>();
-    h.Advance(1.5);
-    EXPECT_FALSE(station->IsInvoking("PourWater"));
-    EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
-}
-
 }  // namespace
