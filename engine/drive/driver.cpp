@@ -13,7 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/drive/game_flags.h"
+#include "engine/core/game_flags.h"
 #include "engine/platform/application.h"
 #include "engine/platform/asset_paths.h"
 #include "engine/platform/capture.h"

@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/drive/game_flags.h"
+#include "engine/core/game_flags.h"
 #include "engine/platform/application.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/capture.h"

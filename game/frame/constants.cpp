@@ -1,7 +1,7 @@
 #include "game/frame/constants.h"
 
 #include "engine/core/world.h"
-#include "engine/drive/game_flags.h"
+#include "engine/core/game_flags.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
-#include "engine/drive/game_flags.h"
+#include "engine/core/game_flags.h"
 #include "tests/support/harness.h"
 
 namespace {

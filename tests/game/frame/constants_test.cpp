@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/drive/game_flags.h"
+#include "engine/core/game_flags.h"
 #include "engine/platform/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"

@@ -20,7 +20,7 @@
 #include "game/decoration/screen_shot_script.h"
 #include "game/frame/constants.h"
 #include "game/frame/dialogs_script.h"
-#include "game/frame/frame_lab.h"
+#include "game/labs/frame_lab.h"
 #include "game/frame/music.h"
 #include "tests/game/frame/fake_ads.h"
 #include "tests/game/frame/gate_answer.h"

@@ -1,4 +1,4 @@
-#include "game/frame/frame_lab.h"
+#include "game/labs/frame_lab.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/frame/item_lab.h"
+#include "game/labs/item_lab.h"
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/type_info.h"

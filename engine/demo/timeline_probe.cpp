@@ -1,4 +1,4 @@
-#include "engine/drive/timeline_probe.h"
+#include "engine/demo/timeline_probe.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

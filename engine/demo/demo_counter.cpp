@@ -1,4 +1,4 @@
-#include "engine/drive/demo_counter.h"
+#include "engine/demo/demo_counter.h"
 
 #include "engine/reflect/type_info.h"
 #include "engine/ui/text.h"

@@ -1,4 +1,4 @@
-#include "engine/drive/demo_target.h"
+#include "engine/demo/demo_target.h"
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/type_info.h"

@@ -1,4 +1,4 @@
-#include "game/menus/eating_lab.h"
+#include "game/labs/eating_lab.h"
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/type_info.h"

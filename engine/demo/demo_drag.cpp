@@ -1,4 +1,4 @@
-#include "engine/drive/demo_drag.h"
+#include "engine/demo/demo_drag.h"
 
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"

@@ -1,4 +1,4 @@
-#include "engine/drive/game_flags.h"
+#include "engine/core/game_flags.h"
 
 #include <map>
 
