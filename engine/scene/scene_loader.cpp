@@ -240,12 +240,17 @@ private:
                 Error(ctx.file, where, "active", Str("expects true or false, got ", Got(j["active"])));
             }
         }
+        ApplyPlace(go->transform(), j, ctx, where);
+    }
+
+    // "rect" or "transform", of an object, a placement or an override.
+    void ApplyPlace(Transform* t, const json& j, const Context& ctx, const std::string& where) {
         if (j.contains("rect") && j.contains("transform")) {
             Error(ctx.file, where, "", "has both \"rect\" and \"transform\"; give one");
         } else if (j.contains("rect")) {
-            ApplyRect(go->transform(), j["rect"], ctx, where);
+            ApplyRect(t, j["rect"], ctx, where);
         } else if (j.contains("transform")) {
-            ApplyTransform(go->transform(), j["transform"], ctx, where);
+            ApplyTransform(t, j["transform"], ctx, where);
         }
     }
 
@@ -570,13 +575,7 @@ private:
             }
         }
         // A part of the template moved or resized for this placement.
-        if (o.contains("rect") && o.contains("transform")) {
-            Error(ctx.file, at, "", "has both \"rect\" and \"transform\"; give one");
-        } else if (o.contains("rect")) {
-            ApplyRect(target->transform(), o["rect"], ctx, at);
-        } else if (o.contains("transform")) {
-            ApplyTransform(target->transform(), o["transform"], ctx, at);
-        }
+        ApplyPlace(target->transform(), o, ctx, at);
         if (!o.contains("type") && !o.contains("fields")) return;
         if (!o.contains("type") || !o["type"].is_string()) {
             Error(ctx.file, at, "overrides", "\"fields\" need a component \"type\"");

@@ -53,6 +53,15 @@ struct BoilingWaterTest : support::StationTest {
     float WaterY() { return h.Find("Water")->transform()->localPosition().y; }
     float Tilt() { return std::remainder(Jug()->transform()->localEulerAngles().z, 360.0f); }
     std::string JugParent() { return Jug()->transform()->parent()->gameObject()->name(); }
+    // Opened, the stove on, the jug carried onto the pan and let go; the time the pour began, or -1.
+    double OpenAndPour() {
+        Open();
+        Tap("Power Button");
+        h.Advance(2);
+        const double poured = CarryJugOntoPan();
+        h.driver().Release();
+        return poured;
+    }
     // The jug carried onto the pan, still held, until the pour starts; the time it did, or -1.
     double CarryJugOntoPan() {
         return CarryOnto("Water Jug", "Sauce Pan", [&] { return Station().addingIng(); }, false, 0);
@@ -208,12 +217,8 @@ TEST_F(BoilingWaterTest, ADropBesideThePanPlaysTheDropSoundAndReplaysTheHintWith
 }
 
 TEST_F(BoilingWaterTest, ASecondOverlapWhileThePourRunsChangesNothing) {
-    Open();
-    Tap("Power Button");
-    h.Advance(2);
-    const double poured = CarryJugOntoPan();
+    const double poured = OpenAndPour();
     ASSERT_GE(poured, 0);
-    h.driver().Release();
     h.Advance(0.4);
     Played();
 
@@ -300,12 +305,8 @@ TEST_F(BoilingWaterTest, PausingWhileThePourRunsLeavesTheJugPouring) {
 
 // The controller removed mid-pour: its steps go unheard, the motions already running end.
 TEST_F(BoilingWaterTest, AStationGoneMidPourCallsNoStepOfIt) {
-    Open();
-    Tap("Power Button");
-    h.Advance(2);
-    const double poured = CarryJugOntoPan();
+    const double poured = OpenAndPour();
     ASSERT_GE(poured, 0);
-    h.driver().Release();
     AdvanceTo(poured + 2);
     ASSERT_TRUE(Stream().isPlaying());
     engine::Destroy(&Station());
