@@ -220,6 +220,13 @@ void LayOutBanner() {
 
 void Hold(bool hold) {
     State& s = S();
+    // Added on first use, so it runs after the hook that resumes all audio when the app comes
+    // back: the game under an ad stays quiet until the ad is closed.
+    static const bool kQuietUnderAnAd = (World::AddPauseHook([](bool paused) {
+                                             if (!paused && S().presenting) Audio::PauseAll(true);
+                                         }),
+                                         true);
+    (void)kQuietUnderAnAd;
     if (hold) {
         s.timeScale = Time::timeScale();
         s.audioPaused = Audio::paused();
@@ -227,7 +234,7 @@ void Hold(bool hold) {
         Audio::PauseAll(true);
     } else {
         Time::SetTimeScale(s.timeScale);
-        Audio::PauseAll(s.audioPaused);
+        Audio::PauseAll(s.audioPaused || World::paused());
     }
 }
 

@@ -218,6 +218,22 @@ TEST_F(MobileAdsTest, AnInterstitialCoversTheGameAndHoldsItStillUntilClosed) {
     engine::Time::SetTimeScale(1);
 }
 
+TEST_F(MobileAdsTest, TheGameStaysQuietUnderAnAdThroughAPause) {
+    auto ad = LoadedInterstitial();
+    ad->Show();
+    engine::World::SetPaused(true);
+    engine::World::SetPaused(false);
+    EXPECT_TRUE(engine::Audio::paused()) << "the app came back and the game played under the ad";
+
+    // Closed while the app is away: the sound waits for the app to come back.
+    engine::World::SetPaused(true);
+    std::string why;
+    ASSERT_TRUE(h_.driver().Tap("Close Ad", why)) << why;
+    EXPECT_TRUE(engine::Audio::paused());
+    engine::World::SetPaused(false);
+    EXPECT_FALSE(engine::Audio::paused());
+}
+
 TEST_F(MobileAdsTest, ARewardedVideoRewardsOnlyWhenWatchedToItsEnd) {
     struct Case {
         const char* name;
