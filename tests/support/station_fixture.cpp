@@ -10,6 +10,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
+#include "engine/ui/image.h"
 #include "game/frame/help.h"
 #include "game/frame/stored_keys.h"
 
@@ -46,6 +47,13 @@ void StationTest::Open(const std::string& scene, bool muted, double settle) {
     if (settle > 0) h.Advance(settle);
     t0 = h.now();
     h.SoundsPlayed();
+}
+
+std::string StationTest::SpriteOf(const std::string& name) {
+    engine::GameObject* go = h.Find(name);
+    auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+    EXPECT_NE(image, nullptr) << "no image on \"" << name << "\"";
+    return image ? image->sprite.path() : std::string();
 }
 
 bool StationTest::Tap(const std::string& name) {

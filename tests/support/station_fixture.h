@@ -67,6 +67,8 @@ protected:
     void AdvanceTo(double t) { h.Advance(t - h.now()); }
 
     engine::GameObject* Find(const std::string& name) { return h.Find(name); }
+    // The path of the sprite on the named object's image; empty (and a failure) without one.
+    std::string SpriteOf(const std::string& name);
 
     // Press and release on the object's centre; false (and a failure) when it cannot be.
     bool Tap(const std::string& name);

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
@@ -15,6 +16,7 @@
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/stove_burner.h"
 
 namespace game {
 
@@ -210,8 +212,16 @@ void StationScene::SwitchOnStove() {
     sfx->PlaySoundEffectFade(stoveSound, 0, 1, kStoveFadeIn, true);
 }
 
+void StationScene::LightBurners(bool on) {
+    engine::Scene* scene = gameObject()->scene();
+    if (!scene) return;
+    for (const auto& root : scene->roots())
+        for (StoveBurner* burner : root->GetComponentsInChildren<StoveBurner>(true)) burner->Light(on);
+}
+
 void StationScene::PowerOn(Item* prop, Transform* target) {
     SwitchOnStove();
+    LightBurners(true);
     if (engine::Button* button = PowerButton("switching the stove on")) {
         powerButton->sprite = onButton;
         button->SetEnabled(false);
@@ -330,6 +340,7 @@ void StationScene::TurnOff() {
         if (v.fade == Fade::HeatingSound) sfx->PlaySoundEffectFade(HeatingClip(), 1, 0, v.fadeTime, false);
         if (v.fade == Fade::StoveSound) sfx->PlaySoundEffectFade(stoveSound, 1, 0, v.fadeTime, false);
     }
+    LightBurners(false);
     if (v.cancelPuffs) CancelInvoke("SmokeAnimation");
     if (v.fadeBubbles) FadeBubbles(heatingValues.medium, v.fadeTime);
     if (v.buttonOff) {

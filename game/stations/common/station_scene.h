@@ -185,6 +185,8 @@ protected:
                   engine::Vec3 toOffset);
     // Switch sound and the stove loop fading in.
     void SwitchOnStove();
+    // Every StoveBurner in the station's scene lit or put out.
+    void LightBurners(bool on);
     // The whole power-on: stove on, button on and disabled, `prop` draggable, hint to `target`.
     void PowerOn(Item* prop, engine::Transform* target);
     void StartHeating();

@@ -6,7 +6,6 @@
 #include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/image.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
@@ -24,9 +23,6 @@ void BoilingWaterScene::Describe(engine::TypeInfo<BoilingWaterScene>& t) {
     t.Required("water", &BoilingWaterScene::water);
     t.Required("waterJug", &BoilingWaterScene::waterJug);
     t.Required("emptyJugSprite", &BoilingWaterScene::emptyJugSprite);
-    t.Required("burner", &BoilingWaterScene::burner);
-    t.Required("burnerOnSprite", &BoilingWaterScene::burnerOnSprite);
-    t.Required("burnerOffSprite", &BoilingWaterScene::burnerOffSprite);
     t.Required("waterPourSound", &BoilingWaterScene::waterPourSound);
     t.Method("BoilWater", &BoilingWaterScene::BoilWater);
     t.Method("PourWater", &BoilingWaterScene::PourWater);
@@ -40,16 +36,6 @@ BoilingWaterScene::BoilingWaterScene() {
 
 void BoilingWaterScene::PowerButtonClicked() {
     PowerOn(waterJug, saucePan);
-    LightBurner(true);
-}
-
-void BoilingWaterScene::TurnOffMachine() {
-    StationScene::TurnOffMachine();
-    LightBurner(false);
-}
-
-void BoilingWaterScene::LightBurner(bool on) {
-    burner->sprite = on ? burnerOnSprite : burnerOffSprite;
 }
 
 void BoilingWaterScene::ItemOnTriggerEnter(GameObject*) {

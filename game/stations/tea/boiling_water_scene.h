@@ -6,7 +6,6 @@
 
 namespace engine {
 class GameObject;
-class Image;
 class Transform;
 }  // namespace engine
 
@@ -35,19 +34,13 @@ public:
     engine::Ref<Item> waterJug;
     engine::Sprite emptyJugSprite;  // the jug once it has poured; none keeps it full
     engine::AudioClip waterPourSound;
-    // The burner under the pan: lit while the stove is on.
-    engine::Ref<engine::Image> burner;
-    engine::Sprite burnerOnSprite;
-    engine::Sprite burnerOffSprite;
 
     BoilingWaterScene();
 
     void PowerButtonClicked() override;
-    void TurnOffMachine() override;
     void ItemOnTriggerEnter(engine::GameObject* interactWith) override;
 
 private:
-    void LightBurner(bool on);
     void PourWater();
     void PourFromTheJug();
     void PutTheJugBack();

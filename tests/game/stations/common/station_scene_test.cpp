@@ -44,7 +44,8 @@ struct StationLab : support::StationTest {
     StoveLabScene& Lab() { return *h.Find("SceneManager")->GetComponent<StoveLabScene>(); }
     Item& Jug() { return *h.Find("Water Jug")->GetComponent<Item>(); }
     engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
-    std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
+    std::string PowerSprite() { return SpriteOf("Power Button"); }
+    std::string BurnerSprite() { return SpriteOf("Burner"); }
     float LocalX(const std::string& name) { return h.Find(name)->transform()->localPosition().x; }
     float AlphaOf(GameObject* go) { return go->GetComponent<engine::Image>()->color.a; }
     // Picks the jug up and carries it to an empty spot, still held.
@@ -75,9 +76,12 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
     EXPECT_TRUE(Hint().isShowingHelp);
     EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
     EXPECT_FALSE(Jug().canDrag);
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_off");
 
+    // The stove template's burner glows with no field of the station's.
     Tap("Power Button");
     loud({"switch", "stove_loop"});
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_on");
     EXPECT_NE(PowerSprite().find("power_button_on"), std::string::npos);
     EXPECT_FALSE(PowerButton().enabled());
     EXPECT_TRUE(Jug().canDrag);
@@ -117,6 +121,7 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
     Tap("Power Button");
     const double off = h.now();
     loud({"switch", "boiling_loop"});
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_off");
     EXPECT_FALSE(lab.heatingSource()->isPlaying());
     EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
     EXPECT_FALSE(PowerButton().enabled());

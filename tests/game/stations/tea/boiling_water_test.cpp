@@ -47,8 +47,8 @@ struct BoilingWaterTest : support::StationTest {
     Item& JugItem() { return *Jug()->GetComponent<Item>(); }
     engine::ParticleSystem& Stream() { return *Jug()->GetComponentInChildren<engine::ParticleSystem>(); }
     engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
-    std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
-    std::string BurnerSprite() { return h.Find("Burner")->GetComponent<engine::Image>()->sprite.path(); }
+    std::string PowerSprite() { return SpriteOf("Power Button"); }
+    std::string BurnerSprite() { return SpriteOf("Burner"); }
     std::string JugSprite() { return Jug()->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>()->sprite.path(); }
     float WaterY() { return h.Find("Water")->transform()->localPosition().y; }
     float Tilt() { return std::remainder(Jug()->transform()->localEulerAngles().z, 360.0f); }
