@@ -19,9 +19,9 @@ using engine::Str;
 
 void EatingStation::Describe(engine::TypeInfo<EatingStation>& t) {
     t.Base<StationScene>();
-    t.Field("plate", &EatingStation::plate);
+    t.Required("plate", &EatingStation::plate);
     t.Field("eatNow", &EatingStation::eatNow);
-    t.Field("bitePrefab", &EatingStation::bitePrefab);
+    t.Required("bitePrefab", &EatingStation::bitePrefab);
     t.Field("biteSound", &EatingStation::biteSound);
     t.Field("particles", &EatingStation::particles);
     t.Field("finalParticles", &EatingStation::finalParticles);
@@ -77,7 +77,7 @@ void EatingStation::Start() {
         AdsFacade* ads = AdsFacade::Find();
         if (ads && v.ads == Ads::Interstitial) ads->ShowAdmobInterstitial();
     }
-    if (v.blinkAtStart && Has(help, "help", "the hint at the food") && Has(plate, "plate", "the hint at the food")) {
+    if (v.blinkAtStart) {
         help->transform()->SetPosition(plate->position() + kHandOffset);
         help->ShowBlinkHelp(startValues.blinkDelay);
     }
@@ -92,11 +92,11 @@ void EatingStation::ShowParticles() {
 
 void EatingStation::Bite() {
     const EatingValues& v = eatingValues;
-    if (v.biteStopsHint && help) help->StopHelp();
+    if (v.biteStopsHint) help->StopHelp();
     if (eatNow) eatNow->SetActive(false);
     // Over the food drawn under the plate, where the finger is, on the plate's plane.
     if (!BiteMark::Leave(plate.get(), plate.get(), bitePrefab, Str(gameObject()->Path(), ": ", Type().name))) return;
-    if (Has(sfx, "sfx", "a bite")) sfx->PlaySoundEffect(biteSound);
+    if (sfx) sfx->PlaySoundEffect(biteSound);
     if (!v.nextAtStart) ShowNextButton();
 }
 

@@ -40,7 +40,7 @@ public:
     enum class Eater { DumplingEating, NoodlesEating, SpringRollsEating, PlateEating };
     static EatingValues ValuesOf(Eater eater);
 
-    // Set in the scene.
+    // Set in the scene; `plate` and `bitePrefab` are required.
     engine::Ref<engine::Transform> plate;
     engine::Ref<engine::GameObject> eatNow;
     engine::Template bitePrefab;

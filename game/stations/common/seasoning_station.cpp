@@ -46,10 +46,10 @@ constexpr float kPourTime = 4.25f;
 
 void SeasoningStation::Describe(engine::TypeInfo<SeasoningStation>& t) {
     t.Base<StationScene>();
-    t.Field("spices", &SeasoningStation::spices);
+    t.Required("spices", &SeasoningStation::spices);
     t.Field("salt", &SeasoningStation::salt);
     t.Field("pepper", &SeasoningStation::pepper);
-    t.Field("soyaSauce", &SeasoningStation::soyaSauce);
+    t.Required("soyaSauce", &SeasoningStation::soyaSauce);
     t.Field("saltSound", &SeasoningStation::saltSound);
     t.Field("sauceSound", &SeasoningStation::sauceSound);
     t.Field("itemInSound", &SeasoningStation::itemInSound);
@@ -104,8 +104,7 @@ SeasoningStation::SeasoningValues SeasoningStation::ValuesOf(Seasoner station) {
 
 void SeasoningStation::ShowSpices() {
     const SeasoningValues& v = seasoningValues;
-    if (!Has(spices, "spices", "the spice shelf")) return;
-    if (Has(sfx, "sfx", "the spice shelf")) sfx->PlaySoundEffect(itemInSound, v.shelfInSoundDelay);
+    if (sfx) sfx->PlaySoundEffect(itemInSound, v.shelfInSoundDelay);
     Tween::MoveLocalX(spices, 0, kSlideTime)
         .SetEase(Ease::OutBack)
         .SetDelay(v.shelfInDelay)
@@ -120,7 +119,6 @@ void SeasoningStation::ShowSpices() {
 }
 
 Item* SeasoningStation::ShelfItem(int child, const char* block) const {
-    if (!Has(spices, "spices", block)) return nullptr;
     Transform* shelf = spices->transform();
     Item* item = child < shelf->childCount() ? shelf->GetChild(child)->gameObject()->GetComponent<Item>() : nullptr;
     if (!item)
@@ -138,7 +136,6 @@ void SeasoningStation::Offer(int child) {
         Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the seasoning has no target to point at"));
         return;
     }
-    if (!Has(help, "help", "offering a seasoning")) return;
     const Vec3 end = target->position() + kOfferTo;
     help->ShowHelp(item->transform()->position() + kOfferFrom, end, kOfferHintDelay, false);
 }
@@ -248,10 +245,6 @@ void SeasoningStation::PutSauce() {
             }
             SpiceAdded();
         };
-        if (!Has(soyaSauce, "soyaSauce", "the sauce")) {
-            Tween::DelayedCall(this, v.sauceDelay + kPourTime, done);
-            return;
-        }
         engine::TweenHandle layer = v.sauceLayer == SauceLayer::Scale ? Tween::Scale(soyaSauce, v.sauceScale, kPourTime)
                                                                       : Tween::Alpha(soyaSauce, 1, kPourTime);
         layer.SetDelay(v.sauceDelay).OwnedBy(this).OnComplete(done);
@@ -269,7 +262,7 @@ void SeasoningStation::SpiceAdded() {
         if (v.finishOutSoundDelay >= 0 && sfx) sfx->PlaySoundEffect(itemOutSound, v.finishOutSoundDelay);
         if (v.finish == Finish::SpoonHandOff) {
             ShowSpoon();
-        } else if (Has(spices, "spices", "the spice shelf leaving")) {
+        } else {
             const std::string call = v.finishCall;
             Tween::MoveLocalX(spices, v.shelfOutX, kFinishOutSlide).SetEase(Ease::InBack).OwnedBy(this).OnComplete([this, call] {
                 if (!call.empty()) Invoke(call, 0);
@@ -293,7 +286,7 @@ void SeasoningStation::ShowSpoon() {
     const SpoonValues& v = spoonValues;
     if (!Has(spoon, "spoon", "the spoon hand-off") || !Has(mixingScriptObject, "mixingScriptObject", "the spoon hand-off"))
         return;
-    if (v.shelf && Has(spices, "spices", "the spoon hand-off")) {
+    if (v.shelf) {
         if (sfx) sfx->PlaySoundEffect(itemOutSound, v.shelfOutSoundDelay);
         Tween::MoveLocalX(spices, v.shelfOutX, kSlideTime).SetEase(Ease::InBack);
     }

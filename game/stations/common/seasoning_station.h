@@ -73,7 +73,8 @@ public:
     enum class Seasoner { Ingredients, RiceMaking, NoodlesFrying, SoupMaking };
     static SeasoningValues ValuesOf(Seasoner station);
 
-    // Set in the scene.
+    // Set in the scene. `spices` and `soyaSauce` are required of every seasoner; the spoon and
+    // the smoke only of those whose values use them, so those two are checked where they are used.
     engine::Ref<engine::GameObject> spices;
     engine::Ref<engine::GameObject> salt;
     engine::Ref<engine::GameObject> pepper;

@@ -464,6 +464,11 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         {"Tea Making Scene", "waterStreamSprites", "[]", "TeaMakingScene.waterStreamSprites"},
         {"Tea Making Scene", "settingsButton", "null", "TeaMakingScene.settingsButton"},  // every station's
         {"Tea Drinking Scene", "teaInCup", "null", "TeaDrinkingScene.teaInCup"},
+        // The seasoning and eating blocks' own.
+        {"Seasoning Lab", "spices", "null", "SeasoningLab.spices"},
+        {"Ingredients Scene", "soyaSauce", "null", "DumplingIngredientsScene.soyaSauce"},
+        {"Bite Lab", "plate", "null", "BiteLab.plate"},
+        {"Dumpling Eating Scene", "bitePrefab", "null", "DumplingEatingScene.bitePrefab"},
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
