@@ -51,9 +51,9 @@ void MixingScene::Describe(engine::TypeInfo<MixingScene>& t) {
     t.Field("progressBarFiller", &MixingScene::progressBarFiller);
     t.Field("progressBarFillerItem", &MixingScene::progressBarFillerItem);
     t.Field("finalParticles", &MixingScene::finalParticles);
-    t.Field("help", &MixingScene::help);
+    t.Required("help", &MixingScene::help);
     t.Field("sfx", &MixingScene::sfx);
-    t.Field("settingsButton", &MixingScene::settingsButton);
+    t.Required("settingsButton", &MixingScene::settingsButton);
     t.Field("itemPickSound", &MixingScene::itemPickSound);
     t.Field("itemDropSound", &MixingScene::itemDropSound);
     t.Field("mixingSound", &MixingScene::mixingSound);
@@ -132,7 +132,6 @@ void MixingScene::Start() {
         if (!gotInBowl && !(tool && tool->isHoldingItem)) spatulla->gameObject()->SendMessage("ResetStartPosition");
         lastToolAt_ = spatulla->position();
     }
-    if (!help) return;
     help->StopHelp();
     if (spatulla && bowl) {
         const Vec3 end = bowl->position() + kHintTo;
@@ -141,7 +140,6 @@ void MixingScene::Start() {
 }
 
 void MixingScene::ShowStirHint() {
-    if (!help) return;
     help->transform()->SetLocalPosition(kStirHintFrom);
     help->ShowBackNForthHelp(kStirHintTo, kStirHintDelay, kStirHintLeg);
 }
@@ -150,7 +148,7 @@ void MixingScene::ShowStirHint() {
 
 void MixingScene::SetSelectedItem(Item* item) {
     selectedItem = item;
-    if (help) help->StopHelp();
+    help->StopHelp();
     if (sfx) sfx->PlaySoundEffect(itemPickSound);
     if (!gotInBowl) ShowStirHint();
 }
@@ -235,7 +233,7 @@ void MixingScene::StartMarinating() {
         mixingAudio = sfx->PlaySoundEffect(mixingSound, true);
     }
     if (progressBar) progressBar->SetActive(true);
-    if (help) help->StopHelp();
+    help->StopHelp();
 }
 
 void MixingScene::StopMarinating() {
@@ -298,7 +296,7 @@ void MixingScene::Done() {
     } else {
         StopLoop();
     }
-    if (help) help->StopHelp();
+    help->StopHelp();
     if (tool && v.toolAway != ToolAway::Stays) tool->gameObject()->SetActive(false);
     if (finalParticles && v.particles) {
         if (v.restartParticles) finalParticles->SetActive(false);
@@ -313,11 +311,6 @@ void MixingScene::DoneMixing() {
         const std::string dish = StoredKeys::scene.Read();
         if (dish == SceneVariants::kDumplings) nextScene = SceneNames::kDumplingMaking;
         if (dish == SceneVariants::kRolls) nextScene = SceneNames::kSpringRollsMaking;
-    }
-    if (!settingsButton) {
-        Log::Error(Str("MixingScene on \"", gameObject()->Path(),
-                       "\": the next button needs `settingsButton`, which the scene does not set"));
-        return;
     }
     if (nextScene.empty()) {
         Log::Error(Str("MixingScene on \"", gameObject()->Path(), "\": no next scene: `nextScene` is not set"));

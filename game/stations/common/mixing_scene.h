@@ -90,7 +90,7 @@ public:
     engine::Ref<engine::Transform> progressBarFiller;
     engine::Ref<engine::Transform> progressBarFillerItem;
     engine::Ref<engine::GameObject> finalParticles;
-    engine::Ref<Help> help;
+    engine::Ref<Help> help;  // required, as is settingsButton
     engine::Ref<Sfx> sfx;
     engine::Ref<SettingsButton> settingsButton;
     engine::AudioClip itemPickSound;

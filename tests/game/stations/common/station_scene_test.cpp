@@ -457,6 +457,7 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         const char* field;
         const char* value;
         const char* says;
+        const char* object = "SceneManager";
     } cases[] = {
         {"Boiling Water Scene", "saucePan", "null", "BoilingWaterScene.saucePan"},
         {"Boiling Water Scene", "smoke", "null", "BoilingWaterScene.smoke"},  // the stove's
@@ -469,6 +470,8 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         {"Ingredients Scene", "soyaSauce", "null", "DumplingIngredientsScene.soyaSauce"},
         {"Bite Lab", "plate", "null", "BiteLab.plate"},
         {"Dumpling Eating Scene", "bitePrefab", "null", "DumplingEatingScene.bitePrefab"},
+        {"Ingredients Scene", "settingsButton", "null", "MixingScene.settingsButton", "Mixing Script"},
+        {"Seasoning Lab", "help", "null", "MixingLab.help", "Mixing Script"},
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
@@ -485,14 +488,15 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         EXPECT_FALSE(h.driver().LoadScene("Broken Station", why));
         ASSERT_EQ(engine::Log::Errors().size(), before + 1);
         const std::string& line = engine::Log::Errors().back();
-        EXPECT_EQ(line.rfind("Broken Station.json: SceneManager: ", 0), 0u) << line;
+        EXPECT_EQ(line.rfind(std::string("Broken Station.json: ") + c.object + ": ", 0), 0u) << line;
         EXPECT_NE(line.find(std::string(": ") + c.says + ": required, and not set"), std::string::npos)
             << line;
         EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenuScene");
         const std::string says = c.says;
         const auto* type = engine::TypeDescriptor::Find(says.substr(0, says.find('.')));
         ASSERT_NE(type, nullptr);
-        EXPECT_EQ(h.Find("SceneManager")->GetComponent(*type), nullptr) << "the broken scene half-loaded";
+        GameObject* holder = GameObject::Find(c.object);  // none when nothing of the file loaded
+        EXPECT_TRUE(!holder || !holder->GetComponent(*type)) << "the broken scene half-loaded";
     }
     std::filesystem::remove_all(dir);
 }
