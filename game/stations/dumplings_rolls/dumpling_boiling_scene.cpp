@@ -1,7 +1,5 @@
 #include "game/stations/dumplings_rolls/dumpling_boiling_scene.h"
 
-#include <utility>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -27,14 +25,15 @@ using engine::Tween;
 void DumplingBoilingScene::Describe(engine::TypeInfo<DumplingBoilingScene>& t) {
     t.Base<StationScene>();
     RequireStove(t);
-    t.Field("pot", &DumplingBoilingScene::pot);
-    t.Field("waterInPot", &DumplingBoilingScene::waterInPot);
-    t.Field("steamerInPot", &DumplingBoilingScene::steamerInPot);
-    t.Field("steamerLid", &DumplingBoilingScene::steamerLid);
-    t.Field("waterJug", &DumplingBoilingScene::waterJug);
-    t.Field("steamer", &DumplingBoilingScene::steamer);
-    t.Field("waterPourSound", &DumplingBoilingScene::waterPourSound);
-    t.Field("placeSound", &DumplingBoilingScene::placeSound);
+    t.Required("pot", &DumplingBoilingScene::pot);
+    t.Required("waterInPot", &DumplingBoilingScene::waterInPot);
+    t.Required("steamerInPot", &DumplingBoilingScene::steamerInPot);
+    t.Required("steamerLid", &DumplingBoilingScene::steamerLid);
+    t.Required("waterJug", &DumplingBoilingScene::waterJug);
+    t.Required("steamer", &DumplingBoilingScene::steamer);
+    t.Required("emptyJugSprite", &DumplingBoilingScene::emptyJugSprite);
+    t.Required("waterPourSound", &DumplingBoilingScene::waterPourSound);
+    t.Required("placeSound", &DumplingBoilingScene::placeSound);
     t.Method("BoilDumpling", &DumplingBoilingScene::BoilDumpling);
 }
 ENGINE_REGISTER(DumplingBoilingScene)
@@ -46,24 +45,8 @@ DumplingBoilingScene::DumplingBoilingScene() {
     smokeValues.toY = 148;
 }
 
-bool DumplingBoilingScene::CheckFields() const {
-    const std::pair<const engine::RefBase&, const char*> needed[] = {
-        {pot, "pot"},           {waterInPot, "waterInPot"}, {steamerInPot, "steamerInPot"},
-        {steamerLid, "steamerLid"}, {waterJug, "waterJug"},   {steamer, "steamer"},
-        {help, "help"},         {settingsButton, "settingsButton"},
-    };
-    bool ok = true;
-    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the dumpling boiling") && ok;
-    return ok;
-}
-
-void DumplingBoilingScene::Start() {
-    StationScene::Start();
-    CheckFields();
-}
-
 void DumplingBoilingScene::PowerButtonClicked() {
-    PowerOn(waterJug.get(), pot ? pot->transform() : nullptr);
+    PowerOn(waterJug.get(), pot->transform());
 }
 
 void DumplingBoilingScene::ItemOnTriggerEnter(GameObject*) {
@@ -107,6 +90,8 @@ void DumplingBoilingScene::PourFromTheJug() {
 }
 
 void DumplingBoilingScene::PutTheJugBack() {
+    // Poured out: it goes home empty.
+    waterJug->ResetOriginalSprite(emptyJugSprite);
     if (sfx) sfx->PlayVoiceOver();
     Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OwnedBy(this).OnComplete([this] {
         // The pot is full: what stands on it may now rise above its rim.
@@ -150,7 +135,6 @@ void DumplingBoilingScene::TurnOffMachine() {
 }
 
 Wiggle* DumplingBoilingScene::SteamerWiggle() {
-    if (!Has(steamerInPot, "steamerInPot", "the steamer's jiggle")) return nullptr;
     auto* jiggle = steamerInPot->GetComponent<Wiggle>();
     if (!jiggle)
         Log::Error(Str("DumplingBoilingScene on \"", gameObject()->Path(), "\": the steamer on the pot \"",

@@ -37,12 +37,12 @@ public:
     engine::Ref<engine::GameObject> steamerLid;
     engine::Ref<Item> waterJug;
     engine::Ref<Item> steamer;
+    engine::Sprite emptyJugSprite;  // what the jug shows once it has poured
     engine::AudioClip waterPourSound;
     engine::AudioClip placeSound;
 
     DumplingBoilingScene();
 
-    void Start() override;
     void PowerButtonClicked() override;
     void ItemOnTriggerEnter(engine::GameObject* interactWith) override;
     void TurnOffMachine() override;
@@ -55,8 +55,6 @@ private:
     void PutSteamerInPot();
     void BoilDumpling();
     Wiggle* SteamerWiggle();
-
-    bool CheckFields() const;
 };
 
 }  // namespace game

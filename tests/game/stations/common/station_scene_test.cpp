@@ -472,6 +472,8 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         {"Dumpling Eating Scene", "bitePrefab", "null", "DumplingEatingScene.bitePrefab"},
         {"Ingredients Scene", "settingsButton", "null", "MixingScene.settingsButton", "Mixing Script"},
         {"Seasoning Lab", "help", "null", "MixingLab.help", "Mixing Script"},
+        {"Dumpling Boiling Scene", "steamerInPot", "null", "DumplingBoilingScene.steamerInPot"},
+        {"Dumpling Boiling Scene", "emptyJugSprite", "\"\"", "DumplingBoilingScene.emptyJugSprite"},
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);

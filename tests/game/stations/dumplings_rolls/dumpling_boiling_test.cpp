@@ -40,6 +40,7 @@ struct DumplingBoilingTest : support::StationTest {
     std::string PowerSprite() { return h.Find("Power Button")->GetComponent<engine::Image>()->sprite.path(); }
     float WaterY() { return Station().waterInPot->transform()->localPosition().y; }
     float Tilt() { return std::remainder(Jug().transform()->localEulerAngles().z, 360.0f); }
+    std::string JugSprite() { return Jug().transform()->Find("Image")->gameObject()->GetComponent<engine::Image>()->sprite.path(); }
     bool Masked() { return Station().pot->GetComponent<engine::Mask>() != nullptr; }
     bool BarShown() { return Station().progressBar->activeSelf(); }
 
@@ -105,10 +106,12 @@ TEST_P(DumplingBoilingRun, FromTheStoveToTheNextButton) {
     h.driver().Release();
     heard({{"pick", 1}});
     const float waterStart = WaterY();
+    EXPECT_EQ(JugSprite(), "sprites/kitchen/water_jug");
     support::Timeline t(h, poured);
     t.Expect("tipped, stream on", [&] { return Jug().gameObject()->GetComponentInChildren<engine::ParticleSystem>()->isPlaying(); }, 0.75);
     t.Expect("water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65);
     t.Expect("pot full", [&] { return std::fabs(WaterY() - DumplingBoilingScene::kFullLevel) < 1e-3f; }, 5.15);
+    t.Expect("jug poured out", [&] { return JugSprite() == "sprites/kitchen/water_jug_empty"; }, 5.15);
     t.Expect("jug home, mask gone", [&] { return !Masked() && std::fabs(Tilt()) < 1e-3f; }, 5.9);
     t.Expect("steamer offered", [&] { return Steamer().canDrag; }, 5.9);
     t.Expect("hint to the pot", [&] { return HintShown(); }, 6.4);
