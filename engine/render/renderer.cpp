@@ -124,6 +124,27 @@ uint64_t FrameSignature() {
     return sig.value;
 }
 
+// A draw context that draws nothing: it lists the sprite files the frame would make, at the
+// sizes it would make them, so they can be made side by side first.
+class WantsContext : public DrawContext {
+public:
+    std::vector<SpriteCache::Wanted> wanted;
+
+    void Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color,
+                const std::array<float, 4>& uv) override {
+        if (sprite.empty() || Texture::FromSprite(sprite)) return;
+        const PixelQuad p = ScreenDrawContext::ToPixels(quad);
+        const Vec2 drawn = ScreenDrawContext::DrawnSize(p);
+        if (drawn.x < 0.5f || drawn.y < 0.5f) return;
+        const Vec2 whole = ScreenDrawContext::WholeSize(p, uv);
+        wanted.push_back({sprite, whole.x, whole.y});
+    }
+    void Picture(const Texture&, const WorldQuad&, Color) override {}
+    void Text(const std::string&, const TextStyle&, const WorldQuad&, Color) override {}
+    void PushClip(const WorldQuad&) override {}
+    void PopClip() override {}
+};
+
 void InstallOnce() {
     static bool installed = false;
     if (installed) return;
@@ -337,6 +358,16 @@ void Renderer::DrawFrame() {
     }
     // Frames that follow one another show motion; frames drawn now and then stand alone.
     s.sprites.SetFollowMotion(s.everyFrame);
+    // A frame drawn now and then (a shot) finds most of its pictures new: they are made side
+    // by side first. The window makes them ahead, a few a frame.
+    if (!s.everyFrame) {
+        WantsContext wants;
+        World::ForEachRoot([&](GameObject* root) {
+            DrawTree(root, wants);
+            return true;
+        });
+        s.sprites.Prepare(wants.wanted);
+    }
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, Uint8(std::lround(kBackground.r * 255)),
                            Uint8(std::lround(kBackground.g * 255)), Uint8(std::lround(kBackground.b * 255)),

@@ -80,7 +80,7 @@ ScreenDrawContext::~ScreenDrawContext() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-PixelQuad ScreenDrawContext::ToPixels(const WorldQuad& quad) const {
+PixelQuad ScreenDrawContext::ToPixels(const WorldQuad& quad) {
     PixelQuad out;
     const float h = float(Screen::height());
     for (size_t i = 0; i < 4; ++i) {
@@ -99,6 +99,12 @@ Vec2 ScreenDrawContext::DrawnSize(const PixelQuad& q) {
         return {float(r.w), float(r.h)};
     }
     return {Distance(q[0], q[3]), Distance(q[0], q[1])};
+}
+
+Vec2 ScreenDrawContext::WholeSize(const PixelQuad& quad, const std::array<float, 4>& uv) {
+    const Vec2 drawn = DrawnSize(quad);
+    // Part of a picture on the quad means the whole of it is bigger.
+    return {drawn.x / std::max(std::fabs(uv[2] - uv[0]), 1e-3f), drawn.y / std::max(std::fabs(uv[3] - uv[1]), 1e-3f)};
 }
 
 void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color color,
@@ -257,10 +263,8 @@ void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& qu
     const Vec2 drawn = DrawnSize(p);
     const float w = drawn.x, h = drawn.y;
     if (w < 0.5f || h < 0.5f) return;
-    // Part of a picture on the quad means the whole of it is bigger.
-    const float whole_w = w / std::max(std::fabs(uv[2] - uv[0]), 1e-3f);
-    const float whole_h = h / std::max(std::fabs(uv[3] - uv[1]), 1e-3f);
-    if (SDL_Texture* t = sprites_.File(sprite, whole_w, whole_h)) {
+    const Vec2 whole = WholeSize(p, uv);
+    if (SDL_Texture* t = sprites_.File(sprite, whole.x, whole.y)) {
         Fill(t, p, tint, uv);
         return;
     }

@@ -37,9 +37,11 @@ public:
     void PushClip(const WorldQuad& quad) override;
     void PopClip() override;
 
-    PixelQuad ToPixels(const WorldQuad& quad) const;
+    static PixelQuad ToPixels(const WorldQuad& quad);
     // The pixels a picture on the quad covers, across and up: what Fill copies it to.
     static Vec2 DrawnSize(const PixelQuad& quad);
+    // The size of the whole picture when `uv` of it covers the quad: what a sprite is made at.
+    static Vec2 WholeSize(const PixelQuad& quad, const std::array<float, 4>& uv);
     // `uv` as for Sprite: min x, min y, max x, max y, y up.
     void Fill(SDL_Texture* texture, const PixelQuad& quad, Color color,
               const std::array<float, 4>& uv = {0, 0, 1, 1});

@@ -4,13 +4,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/sprite_info.h"
@@ -94,21 +97,26 @@ struct SpriteCache::State {
         return best;
     }
 
-    // The SVG at exactly w x h: rasterised big enough to cover it with its own shape, then
-    // brought to the size, so drawing it is a copy without scaling.
-    static SDL_Surface* RasteriseSvg(const Sprite& sprite, const std::string& file, int w, int h) {
-        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-        if (!rw) return nullptr;
-        int rw_ = w, rh = h;
+    // The size to rasterise the SVG at to cover w x h with its own shape; read on the main
+    // thread (the native sizes are cached).
+    static void RasterSize(const Sprite& sprite, int w, int h, int& rw, int& rh) {
+        rw = w, rh = h;
         Vec2 native;
         if (SpriteInfo::NativeSize(sprite, native) && native.x > 0 && native.y > 0) {
             const float scale = std::max(w / native.x, h / native.y);
-            rw_ = std::max(1, int(std::ceil(native.x * scale - 0.01f)));
+            rw = std::max(1, int(std::ceil(native.x * scale - 0.01f)));
             rh = std::max(1, int(std::ceil(native.y * scale - 0.01f)));
         }
+    }
+
+    // The SVG rasterised at rw x rh and brought to exactly w x h, so drawing it is a copy
+    // without scaling. Touches nothing shared: several run side by side.
+    static SDL_Surface* RasteriseSvg(const std::string& file, int w, int h, int rw, int rh) {
+        SDL_RWops* rw_ops = SDL_RWFromFile(file.c_str(), "rb");
+        if (!rw_ops) return nullptr;
         // Fits the picture inside the box, keeping its shape.
-        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, rw_, rh);
-        SDL_RWclose(rw);
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
+        SDL_RWclose(rw_ops);
         if (!raw || (raw->w == w && raw->h == h)) return raw;
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, raw->format->format);
         if (out && SDL_SoftStretchLinear(raw, nullptr, out, nullptr) != 0) {
@@ -117,6 +125,19 @@ struct SpriteCache::State {
         }
         SDL_FreeSurface(raw);
         return out;
+    }
+
+    static SDL_Surface* RasteriseSvg(const Sprite& sprite, const std::string& file, int w, int h) {
+        int rw = 0, rh = 0;
+        RasterSize(sprite, w, h, rw, rh);
+        return RasteriseSvg(file, w, h, rw, rh);
+    }
+
+    void Keep(Picture& pic, SDL_Surface* surface) {
+        pic.used = frame;
+        pic.texture = Make(surface, pic.bytes);
+        bytes += pic.bytes;
+        ++rasterised;
     }
 
     // The file at w x h (0 x 0: a picture file at its own size), read once.
@@ -130,10 +151,8 @@ struct SpriteCache::State {
             ReportOnce(sprite.path(), Str("sprite ", sprite.path(), ": cannot read ", file, ": ", IMG_GetError()));
             return nullptr;  // the empty entry stays, so the file is not read again every frame
         }
-        pic.texture = Make(surface, pic.bytes);
+        Keep(pic, surface);
         SDL_FreeSurface(surface);
-        bytes += pic.bytes;
-        ++rasterised;
         return pic.texture;
     }
 
@@ -219,6 +238,52 @@ bool SpriteCache::Warm(const Sprite& sprite, int pixelWidth, int pixelHeight) {
     const int w = std::min(pixelWidth, kLargest), h = std::min(pixelHeight, kLargest);
     if (s.Find(*file, w, h)) return false;
     return s.Get(sprite, *file, w, h) != nullptr;
+}
+
+int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
+    State& s = *s_;
+    if (!s.renderer) return 0;
+    struct Job {
+        std::string file;
+        int w, h, rw, rh;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    std::set<State::Key> seen;
+    for (const Wanted& want : wanted) {
+        const std::string* file = s.FileFor(want.sprite);
+        if (!file || !EndsWith(*file, ".svg")) continue;
+        const int w = std::clamp(int(std::lround(want.width)), 1, kLargest);
+        const int h = std::clamp(int(std::lround(want.height)), 1, kLargest);
+        if (s.files.count({*file, w, h}) || !seen.insert({*file, w, h}).second) continue;
+        Job job{*file, w, h, 0, 0};
+        State::RasterSize(want.sprite, w, h, job.rw, job.rh);
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return 0;
+    // The biggest first, so the last to finish is a small one.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return long(a.rw) * a.rh > long(b.rw) * b.rh; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();)
+            jobs[i].surface = State::RasteriseSvg(jobs[i].file, jobs[i].w, jobs[i].h, jobs[i].rw, jobs[i].rh);
+    };
+    const size_t helpers =
+        std::min<size_t>(jobs.size() - 1, std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    int made = 0;
+    // Textures are made on this thread; a file that failed is left to the draw, which says why.
+    for (Job& job : jobs) {
+        if (!job.surface) continue;
+        s.Keep(s.files[{job.file, job.w, job.h}], job.surface);
+        SDL_FreeSurface(job.surface);
+        ++made;
+    }
+    return made;
 }
 
 void SpriteCache::SetFollowMotion(bool follow) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/assets.h"
 
@@ -34,6 +35,14 @@ public:
     // Rasterises an SVG sprite at that size now, ahead of its first draw; false when it was
     // there already or is no SVG.
     bool Warm(const Sprite& sprite, int pixelWidth, int pixelHeight);
+    // A sprite the next frame draws, at its drawn size in pixels (as File takes it).
+    struct Wanted {
+        Sprite sprite;
+        float width, height;
+    };
+    // Rasterises the SVG pictures among `wanted` not made yet side by side on a few threads,
+    // ahead of a frame that would otherwise make them one after the other; how many it made.
+    int Prepare(const std::vector<Wanted>& wanted);
     void SetFollowMotion(bool follow);
     // Pictures made from files since the start.
     long rasterised() const;

@@ -462,6 +462,32 @@ TEST_F(RendererTest, SpriteRasterSizesStepInBuckets) {
     }
 }
 
+// A frame drawn now and then makes its new pictures side by side before it draws: each once,
+// in its own colour.
+TEST_F(RendererTest, AFramesNewPicturesAreMadeTogetherOnce) {
+    const char* colours[] = {"#E8553B", "#7BC96F", "#3B6FE8", "#F0C020", "#A040C0"};
+    const Rgb expected[] = {
+        {0xE8, 0x55, 0x3B}, {0x7B, 0xC9, 0x6F}, {0x3B, 0x6F, 0xE8}, {0xF0, 0xC0, 0x20}, {0xA0, 0x40, 0xC0}};
+    for (int i = 0; i < 5; ++i)
+        WriteAsset("sprites/food/dot" + std::to_string(i) + ".svg",
+                   std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)") +
+                       R"(<rect x="0" y="0" width="10" height="10" fill=")" + colours[i] + R"("/></svg>)");
+    for (int i = 0; i < 5; ++i) {
+        // Two of each at the same size: one picture.
+        for (int j = 0; j < 2; ++j)
+            AddSwatch("Dot", {float(i * 50), float(j * 50)}, {float(i * 50 + 40), float(j * 50 + 40)}, kWhite)
+                ->sprite = "sprites/food/dot" + std::to_string(i);
+    }
+    const long before = Renderer::spritesRasterised();
+    auto f = Frame();
+    EXPECT_EQ(Renderer::spritesRasterised() - before, 5);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_TRUE(Near(At(*f, i * 50 + 20, j * 50 + 20), expected[i])) << i << ", " << j;
+    f = Frame();
+    EXPECT_EQ(Renderer::spritesRasterised() - before, 5) << "nothing new the second time";
+}
+
 // Pictures are rasterised at the size they are drawn, so they copy without scaling; in the
 // window a size that moves is drawn from a picture at least as big until it holds still.
 TEST_F(RendererTest, SpritesAreRasterisedAtTheSizeTheyAreDrawn) {
