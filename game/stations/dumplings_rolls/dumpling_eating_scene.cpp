@@ -18,10 +18,13 @@ using engine::GameObject;
 
 void DumplingEatingScene::Describe(engine::TypeInfo<DumplingEatingScene>& t) {
     t.Base<EatingStation>();
-    t.Field("dumplings", &DumplingEatingScene::dumplings);
+    t.Require("plate");
+    t.Require("eatNow");
+    t.Require("sfx");
+    t.Required("dumplings", &DumplingEatingScene::dumplings);
     t.Field("dumplingWithSauceImg", &DumplingEatingScene::dumplingWithSauceImg);
-    t.Field("soyaSauce", &DumplingEatingScene::soyaSauce);
-    t.Field("biteButton", &DumplingEatingScene::biteButton);
+    t.Required("soyaSauce", &DumplingEatingScene::soyaSauce);
+    t.Required("biteButton", &DumplingEatingScene::biteButton);
     t.Field("dipSound", &DumplingEatingScene::dipSound);
     t.Field("dumplingCount", &DumplingEatingScene::dumplingCount);
 }
@@ -33,20 +36,9 @@ DumplingEatingScene::DumplingEatingScene() {
     eatingValues = ValuesOf(Eater::DumplingEating);
 }
 
-bool DumplingEatingScene::CheckFields() const {
-    const std::pair<const engine::RefBase&, const char*> needed[] = {
-        {dumplings, "dumplings"}, {soyaSauce, "soyaSauce"}, {plate, "plate"}, {eatNow, "eatNow"},
-        {biteButton, "biteButton"}, {help, "help"}, {sfx, "sfx"}, {settingsButton, "settingsButton"},
-    };
-    bool ok = true;
-    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the dumpling eating") && ok;
-    return ok;
-}
-
 void DumplingEatingScene::Start() {
     // Finished from here on, whether or not a single one is eaten.
     EatingStation::Start();
-    if (!CheckFields()) return;
     HintToTheSauce();
 }
 

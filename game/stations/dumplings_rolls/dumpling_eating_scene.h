@@ -43,8 +43,6 @@ private:
     void EatDumpling();
     void HintToTheSauce();
 
-    bool CheckFields() const;
-
     bool isHolding = false;
     int dumplingCount = 0;
     bool didApplySauce = false;

@@ -18,11 +18,16 @@ using engine::Tween;
 
 void DumplingIngredientsScene::Describe(engine::TypeInfo<DumplingIngredientsScene>& t) {
     t.Base<SeasoningStation>();
-    t.Field("bowl", &DumplingIngredientsScene::bowl);
-    t.Field("garlic", &DumplingIngredientsScene::garlic);
-    t.Field("cabbage", &DumplingIngredientsScene::cabbage);
-    t.Field("onion", &DumplingIngredientsScene::onion);
-    t.Field("shelfIngredients", &DumplingIngredientsScene::shelfIngredients);
+    t.Require("spices");
+    t.Require("spoon");
+    t.Require("mixingScriptObject");
+    t.Require("blocker");
+    t.Require("sfx");
+    t.Required("bowl", &DumplingIngredientsScene::bowl);
+    t.Required("garlic", &DumplingIngredientsScene::garlic);
+    t.Required("cabbage", &DumplingIngredientsScene::cabbage);
+    t.Required("onion", &DumplingIngredientsScene::onion);
+    t.Required("shelfIngredients", &DumplingIngredientsScene::shelfIngredients);
     t.Field("garlicSound", &DumplingIngredientsScene::garlicSound);
     t.Field("cabbageSound", &DumplingIngredientsScene::cabbageSound);
     t.Field("onionSound", &DumplingIngredientsScene::onionSound);
@@ -37,34 +42,14 @@ DumplingIngredientsScene::DumplingIngredientsScene() {
     seasoningValues = ValuesOf(Seasoner::Ingredients);
 }
 
-bool DumplingIngredientsScene::CheckFields() const {
-    const std::pair<const engine::RefBase&, const char*> needed[] = {
-        {bowl, "bowl"},
-        {garlic, "garlic"},
-        {cabbage, "cabbage"},
-        {onion, "onion"},
-        {shelfIngredients, "shelfIngredients"},
-        {spices, "spices"},
-        {spoon, "spoon"},
-        {mixingScriptObject, "mixingScriptObject"},
-        {blocker, "blocker"},
-        {help, "help"},
-        {sfx, "sfx"},
-    };
-    bool ok = true;
-    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the ingredients") && ok;
-    if (shelfIngredients && shelfIngredients->transform()->childCount() < kVegetables) {
-        engine::Log::Error(engine::Str("DumplingIngredientsScene on \"", gameObject()->Path(), "\": the shelf \"",
-                                       shelfIngredients->Path(), "\" holds fewer than three vegetables"));
-        ok = false;
-    }
-    return ok;
-}
-
 void DumplingIngredientsScene::Start() {
     StartStation();
-    if (!CheckFields()) return;
     engine::Transform* shelf = shelfIngredients->transform();
+    if (shelf->childCount() < kVegetables) {
+        engine::Log::Error(engine::Str("DumplingIngredientsScene on \"", gameObject()->Path(), "\": the shelf \"",
+                                       shelfIngredients->Path(), "\" holds fewer than three vegetables"));
+        return;
+    }
     // The vegetables start their idle hops one after another, not all at once.
     for (int i = 0; i < kVegetables; ++i) {
         engine::Ref<Item> item = shelf->GetChild(i)->gameObject()->GetComponent<Item>();

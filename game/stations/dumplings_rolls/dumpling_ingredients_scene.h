@@ -46,7 +46,6 @@ private:
     void PutVegetable(const engine::AudioClip& sound, engine::GameObject* inBowl);
     void VegeAdded();
 
-    bool CheckFields() const;
 };
 
 }  // namespace game

@@ -24,16 +24,18 @@ using engine::Tween;
 
 void DumplingMakingScene::Describe(engine::TypeInfo<DumplingMakingScene>& t) {
     t.Base<StationScene>();
-    t.Field("press", &DumplingMakingScene::press);
-    t.Field("breadInPress", &DumplingMakingScene::breadInPress);
-    t.Field("minceInPress", &DumplingMakingScene::minceInPress);
-    t.Field("dumplingInPress", &DumplingMakingScene::dumplingInPress);
-    t.Field("pressImage", &DumplingMakingScene::pressImage);
+    t.Require("blocker");
+    t.Require("sfx");
+    t.Required("press", &DumplingMakingScene::press);
+    t.Required("breadInPress", &DumplingMakingScene::breadInPress);
+    t.Required("minceInPress", &DumplingMakingScene::minceInPress);
+    t.Required("dumplingInPress", &DumplingMakingScene::dumplingInPress);
+    t.Required("pressImage", &DumplingMakingScene::pressImage);
     t.Field("pressOpenSprite", &DumplingMakingScene::pressOpenSprite);
     t.Field("pressClosedSprite", &DumplingMakingScene::pressClosedSprite);
-    t.Field("spoon", &DumplingMakingScene::spoon);
-    t.Field("steamer", &DumplingMakingScene::steamer);
-    t.Field("breads", &DumplingMakingScene::breads);
+    t.Required("spoon", &DumplingMakingScene::spoon);
+    t.Required("steamer", &DumplingMakingScene::steamer);
+    t.Required("breads", &DumplingMakingScene::breads);
     t.Field("placeSound", &DumplingMakingScene::placeSound);
     t.Field("minceSound", &DumplingMakingScene::minceSound);
     t.Field("pressCloseSound", &DumplingMakingScene::pressCloseSound);
@@ -56,29 +58,8 @@ DumplingMakingScene::DumplingMakingScene() {
     handOffValues.resetSelectedItem = true;
 }
 
-bool DumplingMakingScene::CheckFields() const {
-    const std::pair<const engine::RefBase&, const char*> needed[] = {
-        {press, "press"},
-        {breadInPress, "breadInPress"},
-        {minceInPress, "minceInPress"},
-        {dumplingInPress, "dumplingInPress"},
-        {pressImage, "pressImage"},
-        {spoon, "spoon"},
-        {steamer, "steamer"},
-        {breads, "breads"},
-        {blocker, "blocker"},
-        {help, "help"},
-        {sfx, "sfx"},
-        {settingsButton, "settingsButton"},
-    };
-    bool ok = true;
-    for (const auto& [ref, name] : needed) ok = Has(ref, name, "the dumpling making") && ok;
-    return ok;
-}
-
 void DumplingMakingScene::Start() {
     StationScene::Start();
-    if (!CheckFields()) return;
     EnableBreads();
 }
 

@@ -64,8 +64,6 @@ private:
     void PutDumpling();
     engine::Button* PressButton();
 
-    bool CheckFields() const;
-
     int dumplingCount = 0;
     bool pressBusy = false;
 };

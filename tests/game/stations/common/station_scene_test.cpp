@@ -474,6 +474,10 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         {"Seasoning Lab", "help", "null", "MixingLab.help", "Mixing Script"},
         {"Dumpling Boiling Scene", "steamerInPot", "null", "DumplingBoilingScene.steamerInPot"},
         {"Dumpling Boiling Scene", "emptyJugSprite", "\"\"", "DumplingBoilingScene.emptyJugSprite"},
+        {"Ingredients Scene", "shelfIngredients", "null", "DumplingIngredientsScene.shelfIngredients"},
+        {"Dumpling Making Scene", "breads", "null", "DumplingMakingScene.breads"},
+        {"Dumpling Making Scene", "blocker", "null", "DumplingMakingScene.blocker"},  // inherited
+        {"Dumpling Eating Scene", "soyaSauce", "null", "DumplingEatingScene.soyaSauce"},
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
