@@ -212,16 +212,18 @@ private:
                 for (const json& entry : comps) AddComponent(go, entry, local, where);
             }
         }
-        if (j.contains("children")) {
-            const json& kids = j["children"];
-            if (!kids.is_array()) {
-                Error(ctx.file, where, "children", Str("expects a list, got ", Got(kids)));
-            } else {
-                for (size_t i = 0; i < kids.size(); ++i)
-                    BuildNode(kids[i], go->transform(), local, where, i, false);
-            }
-        }
+        BuildChildren(j, go, local, where);
         return go;
+    }
+
+    void BuildChildren(const json& j, GameObject* go, const Context& ctx, const std::string& where) {
+        if (!j.contains("children")) return;
+        const json& kids = j["children"];
+        if (!kids.is_array()) {
+            Error(ctx.file, where, "children", Str("expects a list, got ", Got(kids)));
+            return;
+        }
+        for (size_t i = 0; i < kids.size(); ++i) BuildNode(kids[i], go->transform(), ctx, where, i, false);
     }
 
     // tag, active, rect or transform: shared by objects and placements.
@@ -501,8 +503,8 @@ private:
 
     GameObject* BuildPlacement(const json& j, Transform* parent, const Context& ctx,
                                const std::string& parentWhere, size_t index, bool templateRoot) {
-        static const std::set<std::string> keys{"template", "name",      "tag",      "active",
-                                                "rect",     "transform", "overrides"};
+        static const std::set<std::string> keys{"template",  "name",      "tag",     "active",
+                                                "rect",      "transform", "overrides", "children"};
         const json& tj = j["template"];
         if (!tj.is_string() || tj.get<std::string>().empty()) {
             Error(ctx.file, Join(parentWhere, Str("[", index, "]")), "template",
@@ -538,6 +540,8 @@ private:
                 for (const json& o : overrides) ApplyOverride(go, o, local, where);
             }
         }
+        // What this placement adds of its own goes after the template's parts, so it draws on top.
+        BuildChildren(j, go, local, where);
         return go;
     }
 

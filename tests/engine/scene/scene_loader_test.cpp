@@ -78,7 +78,8 @@ TEST_F(SceneLoaderTest, ObjectsWakeInHierarchyOrderAfterEveryFieldIsSet) {
     // The button's probe is disabled but still wakes; Settings is inactive, so Music does not.
     EXPECT_EQ(SceneProbe::Events(),
               (std::vector<std::string>{"awake Canvas", "awake Canvas/Stove/Power Button",
-                                        "awake Canvas/Main Frame", "awake Canvas/Main Frame/Badge"}));
+                                        "awake Canvas/Main Frame", "awake Canvas/Main Frame/Badge",
+                                        "awake Canvas/Main Frame/Sticker"}));
     SceneProbe* canvas = ProbeAt("Canvas");
     EXPECT_EQ(canvas->countAtAwake, 3);
     EXPECT_EQ(canvas->peerAtAwake, ProbeAt("Canvas/Stove/Power Button"));
@@ -127,6 +128,15 @@ TEST_F(SceneLoaderTest, TemplatesPlaceWithOverridesAndTheirOwnRefs) {
     Transform* musicRect = music->transform();
     EXPECT_EQ(musicRect->anchoredPosition(), Vec2(30, 40));
     EXPECT_EQ(musicRect->sizeDelta(), Vec2(8, 9));
+    // A placement's own children come after the template's parts, their refs read from the scene.
+    Transform* frameRect = frame->transform();
+    ASSERT_GT(frameRect->childCount(), 0);
+    GameObject* sticker = frameRect->GetChild(frameRect->childCount() - 1)->gameObject();
+    EXPECT_EQ(sticker->name(), "Sticker");
+    SceneProbe* stickerProbe = sticker->GetComponent<SceneProbe>();
+    ASSERT_TRUE(stickerProbe);
+    EXPECT_EQ(stickerProbe->peer.get(), music);
+    EXPECT_EQ(stickerProbe->other.get(), At("Canvas/Stove"));
     // A required field the placement sets anew still counts as set.
     auto* needy = At("Canvas/Needy") ? At("Canvas/Needy")->GetComponent<SceneNeedy>() : nullptr;
     ASSERT_TRUE(needy);
