@@ -40,6 +40,12 @@ class Event<> : public EventBase {
 public:
     using Listener = std::function<void()>;
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+    // Belongs to `owner`: unheard once it is gone, so the listener may capture `this`.
+    void AddListener(Object* owner, Listener l) {
+        listeners_.push_back([alive = RefBase(owner), l = std::move(l)] {
+            if (alive.Raw()) l();
+        });
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     // Copied first: a listener may add or clear listeners, or destroy the event's owner.
@@ -58,6 +64,11 @@ class Event<A> : public EventBase {
 public:
     using Listener = std::function<void(A)>;
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+    void AddListener(Object* owner, Listener l) {
+        listeners_.push_back([alive = RefBase(owner), l = std::move(l)](A arg) {
+            if (alive.Raw()) l(arg);
+        });
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     void Invoke(A arg) const {

@@ -61,10 +61,7 @@ void SelectionSceneEating::Slurp(engine::GameObject* surface, float drop) {
     isSlurping = true;
     Play(slurpSound, "slurpSound");
     const float target = surface->transform()->localPosition().y - drop;
-    engine::Ref<S> self(this);
-    engine::Tween::MoveLocalY(surface, target, kEatTime).OnComplete([self] {
-        if (self) self->isSlurping = false;
-    });
+    engine::Tween::MoveLocalY(surface, target, kEatTime).OwnedBy(this).OnComplete([this] { isSlurping = false; });
     if (eatNow) eatNow->SetActive(false);
 }
 

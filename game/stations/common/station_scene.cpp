@@ -140,10 +140,7 @@ void StationScene::SetPowerButtonAction(void (StationScene::*action)(), bool ena
     engine::Button* button = PowerButton("the power button");
     if (!button) return;
     button->onClick.RemoveAllListeners();
-    engine::Ref<StationScene> self(this);
-    button->onClick.AddListener([self, action] {
-        if (self) (self.get()->*action)();
-    });
+    button->onClick.AddListener(this, [this, action] { (this->*action)(); });
     button->SetEnabled(enabled);
 }
 

@@ -206,6 +206,22 @@ TEST_F(MessageTest, EventListenersAddedAtRunTime) {
     EXPECT_EQ(total, 40);
 }
 
+TEST_F(MessageTest, AListenerBoundToItsOwnerIsUnheardOnceTheOwnerIsGone) {
+    Event<> clicked;
+    Event<int> scored;
+    std::string seen;
+    clicked.AddListener(burner, [&] { seen += "b"; });
+    clicked.AddListener([&] { seen += "-"; });
+    scored.AddListener(burner, [&](int n) { seen += std::to_string(n); });
+    clicked.Invoke();
+    scored.Invoke(7);
+    EXPECT_EQ(seen, "b-7");
+    World::DestroyImmediate(burner);
+    clicked.Invoke();
+    scored.Invoke(7);
+    EXPECT_EQ(seen, "b-7-") << "only the unbound listener is heard";
+}
+
 PersistentCall Bound(engine::Object* target, const engine::TypeDescriptor* type, const char* method,
                      Value arg = {}, bool hasArg = false) {
     PersistentCall call;

@@ -141,6 +141,17 @@ INSTANTIATE_TEST_SUITE_P(Sound, StoveTimeline, support::LoudAndMuted(), support:
 
 // ---- picking and dropping
 
+TEST_F(StationLab, ThePowerButtonOutlivingItsStationDoesNothing) {
+    Open();
+    engine::World::DestroyImmediate(&Lab());
+    ASSERT_EQ(h.Find("SceneManager")->GetComponent<StoveLabScene>(), nullptr);
+    EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
+    Tap("Power Button");
+    EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_off");
+    EXPECT_FALSE(Jug().canDrag);
+}
+
 TEST_F(StationLab, PickAndDropSoundAndTheHintReplaysOnlyWhileShowHelp) {
     for (bool showHelp : {true, false}) {
         SCOPED_TRACE(showHelp ? "showHelp" : "no showHelp");
