@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -377,6 +378,42 @@ void StationScene::HandOff() {
             settingsButton->ShowNextButton(scene, false);
             break;
     }
+}
+
+void StationScene::PourJug(Item* jug, GameObject* water, const engine::AudioClip& sound,
+                           const engine::Sprite& emptySprite, const PourValues& v, std::function<void()> poured) {
+    engine::Ref<Item> held(jug);
+    engine::Ref<GameObject> rising(water);
+    Tween::RotateZ(jug->gameObject(), v.tilt, v.tiltTime)
+        .SetEase(engine::Ease::OutBack)
+        .OwnedBy(this)
+        .OnComplete([this, held, rising, sound, emptySprite, v, poured = std::move(poured)] {
+            if (!held || !rising) return;
+            GameObject* go = held->gameObject();
+            if (auto* stream = go->GetComponentInChildren<engine::ParticleSystem>()) {
+                stream->Play();
+            } else {
+                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the jug \"", go->Path(),
+                               "\" has no particle system for its stream"));
+            }
+            if (sfx) sfx->PlaySoundEffect(sound, v.pourDelay);
+            Tween::MoveLocalY(rising.get(), v.fullLevel, v.fillTime)
+                .SetDelay(v.pourDelay)
+                .OwnedBy(this)
+                .OnComplete([this, held, emptySprite, v, poured] {
+                    if (!held) return;
+                    // Poured out: it goes home empty.
+                    if (emptySprite) held->ResetOriginalSprite(emptySprite);
+                    if (sfx) sfx->PlayVoiceOver();
+                    Tween::RotateZ(held->gameObject(), 0, v.tiltTime)
+                        .SetEase(engine::Ease::InBack)
+                        .OwnedBy(this)
+                        .OnComplete([held, poured] {
+                            if (held) held->Reset();
+                            poured();
+                        });
+                });
+        });
 }
 
 }  // namespace game

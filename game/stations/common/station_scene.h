@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ public:
         Form form = Form::AnimateVoiceOver;
         bool showAdOnLoad = false;
         bool resetSelectedItem = false;
+    };
+    // The jug pour of the boiling stations; every default is the boiling-water station's.
+    struct PourValues {
+        float tilt = 70, tiltTime = 0.75f;
+        float fullLevel = 40;  // the water's local Y once full
+        float pourDelay = 0.9f, fillTime = 3.5f;
     };
     struct HandlerValues {
         bool blocker = false;  // shown while an item is held
@@ -200,6 +207,10 @@ protected:
     void ArmTurnOff();
     void TurnOff();
     void HandOff();
+    // Tips `jug` where it stands, plays its stream and `sound` while `water` rises to its full
+    // level, then tips it back home (showing `emptySprite`, when set) and calls `poured`.
+    void PourJug(Item* jug, engine::GameObject* water, const engine::AudioClip& sound,
+                 const engine::Sprite& emptySprite, const PourValues& v, std::function<void()> poured);
 
     const engine::AudioClip& HeatingClip() const;
     engine::Transform* BubbleContainer(Medium medium) const;

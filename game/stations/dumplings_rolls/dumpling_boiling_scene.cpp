@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/mask.h"
@@ -68,37 +67,13 @@ void DumplingBoilingScene::PourWater() {
     // There is one pour: the jug's further touches while it pours change nothing.
     if (isAddingIng) return;
     isAddingIng = true;
-    engine::Transform* jug = waterJug->transform();
-    jug->SetAnchoredPosition({kPourPosition.x, kPourPosition.y});
-    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime).SetEase(Ease::OutBack).OwnedBy(this).OnComplete([this] {
-        PourFromTheJug();
-    });
-}
-
-void DumplingBoilingScene::PourFromTheJug() {
-    GameObject* jug = waterJug->gameObject();
-    if (auto* stream = jug->GetComponentInChildren<engine::ParticleSystem>()) {
-        stream->Play();
-    } else {
-        Log::Error(Str("DumplingBoilingScene on \"", gameObject()->Path(), "\": the jug \"", jug->Path(),
-                       "\" has no particle system for its stream"));
-    }
-    if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
-    Tween::MoveLocalY(waterInPot.get(), kFullLevel, kFillTime).SetDelay(kPourDelay).OwnedBy(this).OnComplete([this] {
-        PutTheJugBack();
-    });
-}
-
-void DumplingBoilingScene::PutTheJugBack() {
-    // Poured out: it goes home empty.
-    waterJug->ResetOriginalSprite(emptyJugSprite);
-    if (sfx) sfx->PlayVoiceOver();
-    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime).SetEase(Ease::InBack).OwnedBy(this).OnComplete([this] {
-        // The pot is full: what stands on it may now rise above its rim.
-        if (auto* mask = pot->GetComponent<engine::Mask>()) engine::Destroy(mask);
-        waterJug->Reset();
-        EnableSteamer();
-    });
+    waterJug->transform()->SetAnchoredPosition({kPourPosition.x, kPourPosition.y});
+    PourJug(waterJug.get(), waterInPot.get(), waterPourSound, emptyJugSprite,
+            {kPourTilt, kTiltTime, kFullLevel, kPourDelay, kFillTime}, [this] {
+                // The pot is full: what stands on it may now rise above its rim.
+                if (auto* mask = pot->GetComponent<engine::Mask>()) engine::Destroy(mask);
+                EnableSteamer();
+            });
 }
 
 // ---- the steamer

@@ -49,8 +49,6 @@ public:
 
 private:
     void PourWater();
-    void PourFromTheJug();
-    void PutTheJugBack();
     void EnableSteamer();
     void PutSteamerInPot();
     void BoilDumpling();

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "game/frame/item.h"
@@ -52,39 +51,10 @@ void BoilingWaterScene::PourWater() {
     engine::Transform* jug = waterJug->transform();
     jug->SetParent(saucePan.get(), true);
     jug->SetLocalPosition(kPourPosition);
-    Tween::RotateZ(jug->gameObject(), kPourTilt, kTiltTime)
-        .SetEase(Ease::OutBack)
-        .OwnedBy(this)
-        .OnComplete([this] { PourFromTheJug(); });
-}
-
-void BoilingWaterScene::PourFromTheJug() {
-    GameObject* jug = waterJug->gameObject();
-    if (auto* stream = jug->GetComponentInChildren<engine::ParticleSystem>()) {
-        stream->Play();
-    } else {
-        engine::Log::Error(engine::Str("BoilingWaterScene on \"", gameObject()->Path(), "\": the jug \"",
-                                       jug->Path(), "\" has no particle system for its stream"));
-    }
-    Tween::MoveLocalY(water.get(), kFullLevel, kFillTime)
-        .SetDelay(kPourDelay)
-        .OwnedBy(this)
-        .OnComplete([this] { PutTheJugBack(); });
-    if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourDelay);
-}
-
-void BoilingWaterScene::PutTheJugBack() {
-    // Poured out: it goes home empty.
-    if (emptyJugSprite) waterJug->ResetOriginalSprite(emptyJugSprite);
-    if (sfx) sfx->PlayVoiceOver();
-    Tween::RotateZ(waterJug->gameObject(), 0, kTiltTime)
-        .SetEase(Ease::InBack)
-        .OwnedBy(this)
-        .OnComplete([this] {
+    PourJug(waterJug.get(), water.get(), waterPourSound, emptyJugSprite,
+            {kPourTilt, kTiltTime, kFullLevel, kPourDelay, kFillTime},
             // Home again, still locked: the stove is all that is left to touch.
-            if (waterJug) waterJug->Reset();
-            Invoke("BoilWater", kBoilDelay);
-        });
+            [this] { Invoke("BoilWater", kBoilDelay); });
 }
 
 void BoilingWaterScene::BoilWater() {

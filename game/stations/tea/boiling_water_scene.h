@@ -42,8 +42,6 @@ public:
 
 private:
     void PourWater();
-    void PourFromTheJug();
-    void PutTheJugBack();
     void BoilWater();
 };
 
