@@ -18,6 +18,8 @@ inline constexpr const char* kTeaDrinking = "Tea Drinking Scene";
 
 inline constexpr const char* kNoodlesBoiling = "Noodles Boiling Scene";
 inline constexpr const char* kSoupNoodlesBoiling = "Soup Noodles Boiling Scene";
+inline constexpr const char* kNoodlesFrying = "Noodles Frying Scene";
+inline constexpr const char* kNoodlesEating = "Noodles Eating Scene";
 inline constexpr const char* kSoupMaking = "Soup Making Scene";
 inline constexpr const char* kSoupEat = "Soup Eat Scene";
 inline constexpr const char* kSoupNoodlesEating = "Soup Noodles Eating Scene";
@@ -40,11 +42,12 @@ inline constexpr const char* kFriesDressing = "FriesDressingScene";
 // of the dishes, dish by dish. assets/scenes/build.json lists the
 // ones built so far, in this order.
 inline constexpr std::array kBuildOrder = {
-    kSplash,         kMainMenu,          kLoading,           kSelection,          kBoilingWater,
-    kTeaMaking,      kTeaDrinking,       kNoodlesBoiling,    kSoupNoodlesBoiling, kSoupMaking,
-    kSoupEat,        kSoupNoodlesEating, kIngredients,       kDumplingMaking,     kDumplingBoiling,
-    kDumplingEating, kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating,  kRiceMaking,
-    kMarinating,     kJuiceMaking,       kChickenCooking,    kFriesDressing,      kSelectionFromServing,
+    kSplash,            kMainMenu,          kLoading,           kSelection,         kBoilingWater,
+    kTeaMaking,         kTeaDrinking,       kNoodlesBoiling,    kSoupNoodlesBoiling, kNoodlesFrying,
+    kNoodlesEating,     kSoupMaking,        kSoupEat,           kSoupNoodlesEating, kIngredients,
+    kDumplingMaking,    kDumplingBoiling,   kDumplingEating,    kSpringRollsMaking, kSpringRollsFrying,
+    kSpringRollsEating, kRiceMaking,        kMarinating,        kJuiceMaking,       kChickenCooking,
+    kFriesDressing,     kSelectionFromServing,
 };
 }  // namespace SceneNames
 

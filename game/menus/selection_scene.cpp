@@ -7,12 +7,11 @@
 #include "engine/platform/application.h"
 #include "engine/platform/config.h"
 #include "engine/reflect/type_info.h"
-#include "engine/scene/instantiate.h"
-#include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "game/frame/constants.h"
 #include "game/frame/dialogs_script.h"
+#include "game/frame/done_items.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
 #include "game/frame/stored_keys.h"
@@ -21,8 +20,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kDoneItemsName = "Done Items";
-constexpr const char* kDoneItemsPrefab = "Prefabs/Done Items";
 constexpr float kRateDialogDelay = 0.65f;
 constexpr float kTagTime = 0.5f;
 constexpr float kTagFirstDelay = 1.0f;
@@ -148,13 +145,9 @@ void SelectionScene::Start() {
                                                " is not set; the finished dish has no place"));
                 continue;
             }
-            engine::Transform* finalItem = nullptr;
-            engine::Transform* container = doneItems->transform();
-            for (int i = 0; i < container->childCount() && !finalItem; ++i)
-                if (container->GetChild(i)->gameObject()->name() == d.finalName)
-                    finalItem = container->GetChild(i);
+            engine::Transform* finalItem = DoneItems::Child(doneItems.get(), d.finalName);
             if (!finalItem) {
-                engine::Log::Error(engine::Str("SelectionScene: \"", kDoneItemsName, "\" has no child \"",
+                engine::Log::Error(engine::Str("SelectionScene: \"", DoneItems::kName, "\" has no child \"",
                                                d.finalName, "\"; the ", d.label, " button stays"));
                 continue;
             }
@@ -192,21 +185,7 @@ void SelectionScene::ParkDoneItems() {
 }
 
 void SelectionScene::FindOrMakeDoneItems() {
-    engine::GameObject* found = nullptr;
-    engine::World::ForEachRoot([&](engine::GameObject* root) {
-        if (root->name() == kDoneItemsName) found = root;
-        return found == nullptr;
-    });
-    if (!found) {
-        found = engine::Instantiate(engine::Resources::Prefab(kDoneItemsPrefab));
-        if (!found) {
-            engine::Log::Error(engine::Str("SelectionScene: template \"", kDoneItemsPrefab,
-                                           "\" could not be made; no finished dish stands on the table"));
-            return;
-        }
-        found->SetName(kDoneItemsName);
-    }
-    doneItems = found;
+    doneItems = DoneItems::FindOrMake("SelectionScene");
 }
 
 void SelectionScene::SetUpFinalItem(engine::Transform* finalItem, engine::GameObject* button) {
