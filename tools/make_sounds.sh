@@ -111,6 +111,12 @@ out "$work/plop.wav" "$sounds/plop.ogg" -6
 sox -q -n -r 44100 -c 1 "$work/dip.wav" synth 0.2 sine 700-1400 tremolo 30 60 fade q 0.005 0.2 0.15
 out "$work/dip.wav" "$sounds/dip.ogg" -8
 
+# The noodles: a soft wet slither as they slide off the plate or out of the pot.
+sox -q -n -r 44100 -c 1 "$work/noodles_a.wav" synth 0.35 brownnoise lowpass 900 tremolo 14 70 fade q 0.02 0.35 0.2
+sox -q -n -r 44100 -c 1 "$work/noodles_b.wav" synth 0.35 sine 340-140 fade q 0.01 0.35 0.25 gain -6
+sox -q -m "$work/noodles_a.wav" "$work/noodles_b.wav" "$work/noodles.wav"
+out "$work/noodles.wav" "$sounds/noodles_slide.ogg" -8
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0

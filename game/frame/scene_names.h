@@ -17,9 +17,11 @@ inline constexpr const char* kTeaMaking = "Tea Making Scene";
 inline constexpr const char* kTeaDrinking = "Tea Drinking Scene";
 
 inline constexpr const char* kNoodlesBoiling = "Noodles Boiling Scene";
-inline constexpr const char* kSoupNoodlesBoiling = "Soup Noodles Boiling Scene";
+inline constexpr const char* kNoodlesStraining = "Noodles Straining Scene";
 inline constexpr const char* kNoodlesFrying = "Noodles Frying Scene";
 inline constexpr const char* kNoodlesEating = "Noodles Eating Scene";
+inline constexpr const char* kSoupNoodlesBoiling = "Soup Noodles Boiling Scene";
+inline constexpr const char* kSoupNoodlesStraining = "Soup Noodles Straining Scene";
 inline constexpr const char* kSoupMaking = "Soup Making Scene";
 inline constexpr const char* kSoupEat = "Soup Eat Scene";
 inline constexpr const char* kSoupNoodlesEating = "Soup Noodles Eating Scene";
@@ -43,11 +45,11 @@ inline constexpr const char* kFriesDressing = "FriesDressingScene";
 // ones built so far, in this order.
 inline constexpr std::array kBuildOrder = {
     kSplash,            kMainMenu,          kLoading,           kSelection,         kBoilingWater,
-    kTeaMaking,         kTeaDrinking,       kNoodlesBoiling,    kSoupNoodlesBoiling, kNoodlesFrying,
-    kNoodlesEating,     kSoupMaking,        kSoupEat,           kSoupNoodlesEating, kIngredients,
-    kDumplingMaking,    kDumplingBoiling,   kDumplingEating,    kSpringRollsMaking, kSpringRollsFrying,
-    kSpringRollsEating, kRiceMaking,        kMarinating,        kJuiceMaking,       kChickenCooking,
-    kFriesDressing,     kSelectionFromServing,
+    kTeaMaking,         kTeaDrinking,       kNoodlesBoiling,    kNoodlesStraining,  kSoupNoodlesBoiling,
+    kSoupNoodlesStraining, kNoodlesFrying,  kNoodlesEating,     kSoupMaking,        kSoupEat,
+    kSoupNoodlesEating, kIngredients,       kDumplingMaking,    kDumplingBoiling,   kDumplingEating,
+    kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating, kRiceMaking,        kMarinating,
+    kJuiceMaking,       kChickenCooking,    kFriesDressing,     kSelectionFromServing,
 };
 }  // namespace SceneNames
 

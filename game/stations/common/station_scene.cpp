@@ -251,7 +251,10 @@ void StationScene::StartHeating() {
         }
     }
     if (v.puffs) InvokeRepeating("SmokeAnimation", v.puffDelay, v.puffPeriod);
-    if (v.bar) RunProgressBar(v.barTime, v.fillerEnd, v.fillerItemEnd);
+    if (v.bar) {
+        engine::TweenHandle filler = RunProgressBar(v.barTime, v.fillerEnd, v.fillerItemEnd);
+        if (v.doneWhenBarFull) filler.OwnedBy(this).OnComplete([this] { DoneBoiling(); });
+    }
     if (v.bubbles) {
         if (v.bubblesDelay > 0) {
             const Medium medium = v.medium;
@@ -404,12 +407,13 @@ void StationScene::PourJug(Item* jug, GameObject* water, const engine::AudioClip
                     if (!held) return;
                     // Poured out: it goes home empty.
                     if (emptySprite) held->ResetOriginalSprite(emptySprite);
-                    if (sfx) sfx->PlayVoiceOver();
+                    if (sfx && !v.voiceOverAtHome) sfx->PlayVoiceOver();
                     Tween::RotateZ(held->gameObject(), 0, v.tiltTime)
                         .SetEase(engine::Ease::InBack)
                         .OwnedBy(this)
-                        .OnComplete([held, poured] {
+                        .OnComplete([this, held, v, poured] {
                             if (held) held->Reset();
+                            if (sfx && v.voiceOverAtHome) sfx->PlayVoiceOver();
                             poured();
                         });
                 });

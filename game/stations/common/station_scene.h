@@ -68,6 +68,7 @@ public:
         bool bubblesFadeIn = true;
         std::string doneCall = "DoneBoiling";  // empty: the station arms the turn-off itself
         float doneDelay = 9;
+        bool doneWhenBarFull = false;  // the full bar calls DoneBoiling, instead of the timer
     };
     struct SmokeValues {
         float fromY = 25, toY = 66, moveTime = 3;
@@ -97,6 +98,7 @@ public:
         float tilt = 70, tiltTime = 0.75f;
         float fullLevel = 40;  // the water's local Y once full
         float pourDelay = 0.9f, fillTime = 3.5f;
+        bool voiceOverAtHome = false;  // once the jug is back, instead of once the water is in
     };
     struct HandlerValues {
         bool blocker = false;  // shown while an item is held

@@ -489,6 +489,9 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         {"Dumpling Making Scene", "breads", "null", "DumplingMakingScene.breads"},
         {"Dumpling Making Scene", "blocker", "null", "DumplingMakingScene.blocker"},  // inherited
         {"Dumpling Eating Scene", "soyaSauce", "null", "DumplingEatingScene.soyaSauce"},
+        // A scene placing a station's template that leaves out where it leads.
+        {"Soup Noodles Boiling Scene", "nextSceneName", "\"\"", "NoodlesBoilingScene.nextSceneName",
+         "Canvas/SceneManager"},
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);

@@ -47,6 +47,7 @@ const StationTemplate kTemplates[] = {
     {"Prefabs/Station/Progress Bar", {}, nullptr},
     {"Prefabs/Station/Smoke", {}, nullptr},
     {"Prefabs/Station/Kitchen Backdrop", {}, nullptr},
+    {"Prefabs/Station/Water Jug", {"Shadow", "Image", "Water Stream"}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(All, StationTemplates, testing::ValuesIn(kTemplates),
                          [](const testing::TestParamInfo<StationTemplate>& info) {
