@@ -420,4 +420,52 @@ void StationScene::PourJug(Item* jug, GameObject* water, const engine::AudioClip
         });
 }
 
+void StationScene::PourBottle(Item* bottle, GameObject* pan, const engine::AudioClip& sound,
+                              const engine::AudioClip& outSound, const OilPourValues& v,
+                              std::function<void()> poured) {
+    Transform* oil = pan->transform()->Find("Oil");
+    if (!oil) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the pan \"", pan->Path(),
+                       "\" has no child \"Oil\" to fill"));
+        return;
+    }
+    engine::Ref<Item> held(bottle);
+    engine::Ref<GameObject> layer(oil->gameObject());
+    bottle->transform()->SetParent(pan->transform());
+    bottle->DoAnimate(false);
+    bottle->transform()->SetAnchoredPosition(v.at);
+    Tween::RotateZ(bottle->gameObject(), v.tilt, v.tiltTime)
+        .OwnedBy(this)
+        .OnComplete([this, held, layer, sound, outSound, v, poured = std::move(poured)] {
+            if (!held || !layer) return;
+            GameObject* go = held->gameObject();
+            if (auto* stream = go->GetComponentInChildren<engine::ParticleSystem>()) {
+                stream->Play();
+            } else {
+                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the bottle \"", go->Path(),
+                               "\" has no particle system for its stream"));
+            }
+            if (sfx) sfx->PlaySoundEffect(sound, v.soundDelay);
+            auto s = Tween::Sequence(this);
+            s.AppendInterval(v.fillDelay);
+            s.Append(Tween::Scale(layer.get(), {1, 1, 1}, v.fillTime));
+            s.AppendInterval(0.1f);
+            s.Append(Tween::RotateZ(go, 0, v.backTime));
+            s.AppendInterval(0.1f);
+            s.AppendCallback([this, outSound, v] {
+                if (!sfx) return;
+                sfx->PlayVoiceOver();
+                sfx->PlaySoundEffect(outSound, v.outSoundDelay);
+            });
+            s.Append(Tween::MoveLocalX(go, v.outX, v.outTime).SetEase(engine::Ease::InBack));
+            s.AppendInterval(v.endWait);
+            s.AppendCallback([held, poured] {
+                if (!held) return;
+                held->gameObject()->SetActive(false);
+                held->Reset();
+                poured();
+            });
+        });
+}
+
 }  // namespace game

@@ -100,6 +100,19 @@ public:
         float pourDelay = 0.9f, fillTime = 3.5f;
         bool voiceOverAtHome = false;  // once the jug is back, instead of once the water is in
     };
+    // The oil pour of the frying stations: the bottle over the pan, tipped while the pan's
+    // "Oil" grows to full, back upright and away to the right. The defaults are the spring
+    // rolls' and the noodles'.
+    struct OilPourValues {
+        engine::Vec2 at{-150, 210};  // anchored under the pan
+        float tilt = -100, tiltTime = 0.5f;
+        float soundDelay = 0.9f;
+        float fillDelay = 0.9f, fillTime = 3.5f;
+        float backTime = 0.5f;
+        float outSoundDelay = 0.34f;
+        float outX = 460, outTime = 0.65f;
+        float endWait = 0.25f;
+    };
     struct HandlerValues {
         bool blocker = false;  // shown while an item is held
         Guard guard = Guard::None;
@@ -213,6 +226,11 @@ protected:
     // level, then tips it back home (showing `emptySprite`, when set) and calls `poured`.
     void PourJug(Item* jug, engine::GameObject* water, const engine::AudioClip& sound,
                  const engine::Sprite& emptySprite, const PourValues& v, std::function<void()> poured);
+
+    // Pours `bottle` into `pan` (a child "Oil" scaled down) with `sound` and `outSound`, then puts
+    // the bottle home hidden and calls `poured`. Gone with the controller, or with the bottle.
+    void PourBottle(Item* bottle, engine::GameObject* pan, const engine::AudioClip& sound,
+                    const engine::AudioClip& outSound, const OilPourValues& v, std::function<void()> poured);
 
     const engine::AudioClip& HeatingClip() const;
     engine::Transform* BubbleContainer(Medium medium) const;
