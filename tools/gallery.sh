@@ -25,6 +25,7 @@ for shot in splash main_menu table table_second_page_settings loading boiling_wa
   ingredients dumpling_making dumpling_boiling dumpling_eating \
   soup_noodles_eating \
   noodles_boiling \
+  spring_rolls_making spring_rolls_frying spring_rolls_eating \
   table_with_tea; do
   convert "$work/1024/$shot.png" "$work/1280/$shot.png" "$work/2340/$shot.png" -resize x216 \
     -bordercolor white -border 4 +append -strip -colors 128 "PNG8:$out/$shot.png"

@@ -117,6 +117,15 @@ sox -q -n -r 44100 -c 1 "$work/noodles_b.wav" synth 0.35 sine 340-140 fade q 0.0
 sox -q -m "$work/noodles_a.wav" "$work/noodles_b.wav" "$work/noodles.wav"
 out "$work/noodles.wav" "$sounds/noodles_slide.ogg" -8
 
+# The spring rolls: oil glugging thinly into the pan, a roll sizzling as it goes in, the
+# spatula's tap on the pan's rim as it lifts one.
+sox -q -n -r 44100 -c 1 "$work/oil_pour.wav" synth 3.5 sine 520 tremolo 9 90 lowpass 1400 fade q 0.15 3.5 0.6
+out "$work/oil_pour.wav" "$sounds/oil_pour.ogg" -12
+sox -q -n -r 44100 -c 1 "$work/sizzle.wav" synth 0.6 whitenoise highpass 2200 tremolo 27 70 fade q 0.01 0.6 0.45
+out "$work/sizzle.wav" "$sounds/sizzle.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/tong.wav" synth 0.12 sine 1900 sine 2850 remix 1-2 fade q 0.001 0.12 0.11
+out "$work/tong.wav" "$sounds/tong.ogg" -10
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0
