@@ -24,7 +24,7 @@ done
 for shot in splash main_menu table table_second_page_settings loading boiling_water tea_making tea_drinking \
   ingredients dumpling_making dumpling_boiling dumpling_eating \
   soup_noodles_eating \
-  noodles_boiling \
+  noodles_boiling noodles_straining \
   spring_rolls_making spring_rolls_frying spring_rolls_eating \
   table_with_tea; do
   convert "$work/1024/$shot.png" "$work/1280/$shot.png" "$work/2340/$shot.png" -resize x216 \

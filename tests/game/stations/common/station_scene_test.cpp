@@ -492,6 +492,8 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         // A scene placing a station's template that leaves out where it leads.
         {"Soup Noodles Boiling Scene", "nextSceneName", "\"\"", "NoodlesBoilingScene.nextSceneName",
          "Canvas/SceneManager"},
+        {"Noodles Straining Scene", "nextSceneName", "\"\"", "NoodlesStrainingScene.nextSceneName",
+         "Canvas/SceneManager"},
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
