@@ -105,7 +105,9 @@ std::vector<Variant> VariantsOf(const std::string& scene) {
 }
 
 // Half a second in, once what pops in has popped; then one frame per iteration, simulated
-// and drawn. The draw alone is the draw_ms counter.
+// and drawn as the window draws it, after the frame before (only what changed is drawn
+// again; a size on the move draws from a picture already made). The draw alone is the
+// draw_ms counter; whole_ms is the same frame drawn whole, as after a load.
 constexpr double kSettle = 0.5;
 constexpr int kFrames = 60;  // a second: the splash and the loading scene are still up
 
@@ -113,17 +115,23 @@ void SceneFrame(benchmark::State& state, const std::string& scene, const Variant
     Game g;
     variant.setUp();
     if (!g.Load(scene, state)) return;
+    engine::Renderer::SetDrawEveryFrame(true);
     g.driver->Advance(kSettle);
-    engine::Renderer::DrawFrame();
-    double draw = 0;
+    double draw = 0, whole = 0;
     for (auto _ : state) {
+        const double before = engine::Renderer::drawSeconds();
         g.driver->StepFrame();
-        const auto t0 = Clock::now();
+        draw += engine::Renderer::drawSeconds() - before;
+        state.PauseTiming();
+        engine::Renderer::Invalidate();
+        const double again = engine::Renderer::drawSeconds();
         engine::Renderer::DrawFrame();
-        draw += Seconds(t0);
+        whole += engine::Renderer::drawSeconds() - again;
+        state.ResumeTiming();
     }
     if (!g.Still(scene, state)) return;
     state.counters["draw_ms"] = benchmark::Counter(draw * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["whole_ms"] = benchmark::Counter(whole * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // The way the game reaches a scene: the splash leads to the main menu, the loading scene to

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/capture.h"
 #include "engine/platform/notice.h"
 #include "engine/platform/screen.h"
+#include "engine/render/display_list.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/screen_draw_context.h"
 #include "engine/render/sprite_cache.h"
@@ -42,8 +44,17 @@ struct State {
     SDL_Window* window = nullptr;
     bool software = false;  // the window's renderer is SDL's own software one
     long framesDrawn = 0;
+    double drawSeconds = 0;
+    long cacheFrame = -1;  // the game frame the caches are in
     SpriteCache sprites;
     TextCache texts;
+    // This frame's list and the one before; `held` while the target still shows the one
+    // before, so only what changed is drawn again.
+    DisplayList lists[2];
+    int last = 0;
+    bool held = false;
+    SDL_Surface* heldTarget = nullptr;
+    DisplayList::Box unpresented;  // drawn since the window last showed its picture
 };
 
 State& S() {
@@ -164,6 +175,8 @@ void InstallOnce() {
         State& s = S();
         s.requested = false;
         s.drawn = false;
+        s.held = false;
+        s.cacheFrame = -1;
         s.sprites.Clear();
         s.texts.Clear();
     });
@@ -177,6 +190,7 @@ void Bind(SDL_Renderer* renderer) {
     s.sprites.Bind(renderer);
     s.texts.Bind(renderer);
     s.drawn = false;
+    s.held = false;
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -339,6 +353,7 @@ void Renderer::RequestFrame() {
 
 void Renderer::Invalidate() {
     S().stale = true;
+    S().held = false;
 }
 
 void Renderer::SetDrawEveryFrame(bool every) {
@@ -348,6 +363,7 @@ void Renderer::SetDrawEveryFrame(bool every) {
 void Renderer::DrawFrame() {
     State& s = S();
     if (!s.ready) return;
+    const auto started = std::chrono::steady_clock::now();
     if (s.headless && (!s.surface || s.surface->w != Screen::width() || s.surface->h != Screen::height())) {
         std::string why;
         if (!MakeHeadlessTarget(why)) {
@@ -355,6 +371,15 @@ void Renderer::DrawFrame() {
             s.ready = false;
             return;
         }
+    }
+    // The caches count the game's frames: a frame drawn twice (a shot, a window uncovered)
+    // is still one frame, so a size on the move does not look as if it held still.
+    if (s.cacheFrame != Time::frameCount()) {
+        if (s.cacheFrame >= 0) {
+            s.sprites.EndFrame();
+            s.texts.EndFrame();
+        }
+        s.cacheFrame = Time::frameCount();
     }
     // Frames that follow one another show motion; frames drawn now and then stand alone.
     s.sprites.SetFollowMotion(s.everyFrame);
@@ -368,24 +393,31 @@ void Renderer::DrawFrame() {
         });
         s.sprites.Prepare(wants.wanted);
     }
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetRenderDrawColor(s.renderer, Uint8(std::lround(kBackground.r * 255)),
-                           Uint8(std::lround(kBackground.g * 255)), Uint8(std::lround(kBackground.b * 255)),
-                           255);
-    SDL_RenderClear(s.renderer);
+    SDL_Surface* target = s.headless ? s.surface : s.software ? SDL_GetWindowSurface(s.window) : nullptr;
+    const DisplayList& before = s.lists[s.last];
+    DisplayList& list = s.lists[s.last ^ 1];
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(s.renderer, &width, &height);
+    list.Begin(width, height);
     {
-        SDL_Surface* target = s.headless ? s.surface : s.software ? SDL_GetWindowSurface(s.window) : nullptr;
-        ScreenDrawContext ctx(s.renderer, s.sprites, s.texts, target);
+        ScreenDrawContext ctx(list, s.sprites, s.texts);
         World::ForEachRoot([&](GameObject* root) {
             DrawTree(root, ctx);
             return true;
         });
         // Whatever a drawable left pushed must not reach the notice.
-        ScreenDrawContext overlay(s.renderer, s.sprites, s.texts, target);
+        ScreenDrawContext overlay(list, s.sprites, s.texts);
         DrawNotice(overlay, s.texts);
     }
-    s.sprites.EndFrame();
-    s.texts.EndFrame();
+    // A target that still shows the frame before needs only what changed drawn again.
+    const bool held = target && s.held && s.heldTarget == target && target->w == width && target->h == height;
+    const DisplayList::Box region = held ? DisplayList::Changed(before, list) : list.screen();
+    const auto byte = [](float v) { return Uint8(std::lround(v * 255)); };
+    list.Draw(s.renderer, target, region, {byte(kBackground.r), byte(kBackground.g), byte(kBackground.b), 255});
+    s.last ^= 1;
+    s.held = target != nullptr;
+    s.heldTarget = target;
+    s.unpresented = s.unpresented.Join(region);
     SDL_GetRendererOutputSize(s.renderer, &s.drawnWidth, &s.drawnHeight);
     if (!s.headless) {
         s.signature = FrameSignature();
@@ -395,12 +427,24 @@ void Renderer::DrawFrame() {
     s.drawnAt = Time::frameCount();
     s.presented = false;
     ++s.framesDrawn;
+    s.drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Renderer::Present() {
     State& s = S();
     if (!s.ready || s.headless || s.presented) return;  // shown already: nothing new drawn
-    SDL_RenderPresent(s.renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    if (s.software && !s.unpresented.Contains({0, 0, w, h})) {
+        // Only the part drawn again goes to the display.
+        SDL_RenderFlush(s.renderer);
+        const DisplayList::Box& b = s.unpresented;
+        const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        if (!b.empty()) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+    } else {
+        SDL_RenderPresent(s.renderer);
+    }
+    s.unpresented = {};
     s.presented = true;
 }
 
@@ -435,6 +479,10 @@ long Renderer::spritesRasterised() {
 
 long Renderer::framesDrawn() {
     return S().framesDrawn;
+}
+
+double Renderer::drawSeconds() {
+    return S().drawSeconds;
 }
 
 }  // namespace engine

@@ -49,6 +49,8 @@ public:
     static long spritesRasterised();
     // Frames drawn since the start, for a test or a bench to see that a draw happened.
     static long framesDrawn();
+    // Wall time spent drawing frames since the start, for a bench.
+    static double drawSeconds();
 };
 
 }  // namespace engine

@@ -69,16 +69,8 @@ SDL_Rect SourceRect(SDL_Texture* texture, float u0, float u1, float vt, float vb
 
 }  // namespace
 
-ScreenDrawContext::ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts,
-                                     SDL_Surface* target)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), target_(target) {
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-ScreenDrawContext::~ScreenDrawContext() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-}
+ScreenDrawContext::ScreenDrawContext(DisplayList& list, SpriteCache& sprites, TextCache& texts)
+    : list_(list), sprites_(sprites), texts_(texts), width_(list.screen().x1), height_(list.screen().y1) {}
 
 PixelQuad ScreenDrawContext::ToPixels(const WorldQuad& quad) {
     PixelQuad out;
@@ -125,7 +117,7 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
         const SDL_Rect dst = Snapped(x0, y0, x1, y1);
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!texture) {
-            FillRect(dst, c);
+            list_.Fill(dst, c, CurrentClip());
             return;
         }
         // A plain copy: exact on every renderer, where the software one's triangles smear
@@ -133,7 +125,7 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
         int flip = SDL_FLIP_NONE;
         if ((q[3].x < q[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
         if ((q[1].y > q[0].y) != (vt > vb)) flip |= SDL_FLIP_VERTICAL;
-        Copy(texture, SourceRect(texture, u0, u1, vt, vb), dst, 0, flip, c);
+        list_.Copy(texture, SourceRect(texture, u0, u1, vt, vb), dst, 0, flip, c, CurrentClip());
         return;
     }
     if (texture) {
@@ -152,7 +144,7 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
             int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
             if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
             if (vt > vb) flip ^= SDL_FLIP_VERTICAL;
-            Copy(texture, SourceRect(texture, u0, u1, vt, vb), dst, angle, flip, c);
+            list_.Copy(texture, SourceRect(texture, u0, u1, vt, vb), dst, angle, flip, c, CurrentClip());
             return;
         }
     }
@@ -165,7 +157,7 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
             {{q[3].x, q[3].y}, c, {u1, vb}},
         };
         static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, texture, v, 4, kTriangles, 6);
+        list_.Triangles(texture, v, 4, kTriangles, 6, CurrentClip());
         return;
     }
     // A grid of smaller quads over the same picture: across from the bottom left corner
@@ -188,64 +180,7 @@ void ScreenDrawContext::Fill(SDL_Texture* texture, const PixelQuad& q, Color col
             const int a = j * row + i, b = a + 1, d = a + row, e = d + 1;
             idx.insert(idx.end(), {a, d, e, a, e, b});
         }
-    SDL_RenderGeometry(renderer_, texture, v.data(), int(v.size()), idx.data(), int(idx.size()));
-}
-
-void ScreenDrawContext::FillRect(const SDL_Rect& r, SDL_Color c) {
-    if (c.a == 255) {
-        // Nothing shows through: no blending to do.
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    if (BlendOnTarget(r, c)) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, &r);
-}
-
-// SDL's own blended fill works a pixel at a time through its generic macros, four to five
-// times slower than this loop over the target's pixels, which gives the same bytes.
-bool ScreenDrawContext::BlendOnTarget(const SDL_Rect& r, SDL_Color c) {
-    if (!target_ || target_->format->BytesPerPixel != 4 ||
-        (target_->format->format != SDL_PIXELFORMAT_ARGB8888 && target_->format->format != SDL_PIXELFORMAT_RGB888))
-        return false;
-    const Clip outer = clips_.empty() ? Clip{0, 0, width_, height_} : clips_.back();
-    const int x0 = std::max({r.x, outer.x0, 0}), y0 = std::max({r.y, outer.y0, 0});
-    const int x1 = std::min({r.x + r.w, outer.x1, target_->w}), y1 = std::min({r.y + r.h, outer.y1, target_->h});
-    if (x1 <= x0 || y1 <= y0) return true;
-    SDL_RenderFlush(renderer_);  // what is queued lands first
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
-    const uint32_t a = c.a, inva = 255 - a;
-    // x / 255 for x up to 255 * 255, in a form the loop vectorises.
-    auto div255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
-    const uint32_t sr = div255(c.r * a), sg = div255(c.g * a), sb = div255(c.b * a);
-    auto* rows = static_cast<uint8_t*>(target_->pixels);
-    for (int y = y0; y < y1; ++y) {
-        auto* p = reinterpret_cast<uint32_t*>(rows + size_t(y) * target_->pitch) + x0;
-        for (int x = x0; x < x1; ++x, ++p) {
-            const uint32_t d = *p;
-            const uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            *p = ((div255(inva * da) + a) << 24) | ((div255(inva * dr) + sr) << 16) |
-                 ((div255(inva * dg) + sg) << 8) | (div255(inva * db) + sb);
-        }
-    }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
-}
-
-void ScreenDrawContext::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, double angle, int flip,
-                             SDL_Color c) {
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    if (angle == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopy(renderer_, texture, &src, &dst);
-    } else {
-        SDL_RenderCopyEx(renderer_, texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
-    }
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    list_.Triangles(texture, v.data(), int(v.size()), idx.data(), int(idx.size()), CurrentClip());
 }
 
 void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,
@@ -341,7 +276,7 @@ void ScreenDrawContext::RoundedBox(float x, float y, float width, float height, 
         idx.push_back(1 + i);
         idx.push_back(1 + (i + 1) % ring);
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    list_.Triangles(nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()), CurrentClip());
 }
 
 void ScreenDrawContext::PushClip(const WorldQuad& quad) {
@@ -358,22 +293,10 @@ void ScreenDrawContext::PushClip(const WorldQuad& quad) {
     c = {std::max(c.x0, outer.x0), std::max(c.y0, outer.y0), std::min(c.x1, outer.x1),
          std::min(c.y1, outer.y1)};
     clips_.push_back(c);
-    ApplyClip();
 }
 
 void ScreenDrawContext::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
-    ApplyClip();
-}
-
-void ScreenDrawContext::ApplyClip() {
-    if (clips_.empty() || clips_.back().empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);  // an empty clip draws nothing: see Hidden
-        return;
-    }
-    const Clip& c = clips_.back();
-    const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
-    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 }  // namespace engine

@@ -4,13 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/display_list.h"
 #include "engine/render/draw_context.h"
-
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Color;
 
 namespace engine {
 
@@ -21,14 +16,13 @@ class TextCache;
 // bottom right of what they bound.
 using PixelQuad = std::array<Vec2, 4>;
 
-// Drawing on an SDL renderer's target: world quads become pixel triangles, so rotated and
-// scaled pictures come out right; clips are the pixel bounds of their quads.
+// Drawing on the screen, recorded in a display list: world quads become pixel copies or
+// triangles, so rotated and scaled pictures come out right; clips are the pixel bounds of
+// their quads.
 class ScreenDrawContext : public DrawContext {
 public:
-    // `target`, when given, is the renderer's own surface, for the fills SDL blends slowly.
-    ScreenDrawContext(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts,
-                      SDL_Surface* target = nullptr);
-    ~ScreenDrawContext() override;
+    // Records into `list`, begun at the screen's size.
+    ScreenDrawContext(DisplayList& list, SpriteCache& sprites, TextCache& texts);
 
     void Sprite(const engine::Sprite& sprite, const WorldQuad& quad, Color tint,
                 const std::array<float, 4>& uv = {0, 0, 1, 1}) override;
@@ -52,20 +46,13 @@ public:
     void RoundedBox(float x, float y, float width, float height, float radius, Color color);
 
 private:
-    struct Clip {
-        int x0, y0, x1, y1;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-    };
-    void ApplyClip();
-    void FillRect(const SDL_Rect& r, SDL_Color c);
-    bool BlendOnTarget(const SDL_Rect& r, SDL_Color c);
-    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, double angle, int flip, SDL_Color c);
+    using Clip = DisplayList::Box;
+    Clip CurrentClip() const { return clips_.empty() ? list_.screen() : clips_.back(); }
     bool Hidden() const { return !clips_.empty() && clips_.back().empty(); }
 
-    SDL_Renderer* renderer_;
+    DisplayList& list_;
     SpriteCache& sprites_;
     TextCache& texts_;
-    SDL_Surface* target_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Clip> clips_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/display_list.h"
 #include "engine/render/sprite_info.h"
 #include "engine/render/texture.h"
 
@@ -26,6 +27,8 @@ namespace {
 constexpr int kLargest = 4096;
 constexpr size_t kMaxEntries = 512;
 constexpr size_t kMaxBytes = size_t(256) << 20;
+// Frames a size on the move must hold before it is rasterised at its own size.
+constexpr long kHoldStill = 6;
 // An upload not drawn for this many frames is let go: its texture may be gone.
 constexpr long kUploadFrames = 120;
 
@@ -46,7 +49,11 @@ struct SpriteCache::State {
     using Key = std::tuple<std::string, int, int>;  // file, width, height; 0 x 0 at its own size
     SDL_Renderer* renderer = nullptr;
     std::map<Key, Picture> files;
-    std::map<Key, long> asked;                  // the frame an SVG was last asked for at a size
+    struct Ask {
+        long frame = -2;  // the frame an SVG was last asked for at a size
+        long since = 0;   // the first of the frames running it has been asked for at it
+    };
+    std::map<Key, Ask> asked;
     std::map<uint64_t, Picture> uploads;        // by texture serial
     std::map<std::string, std::string> fileOf;  // sprite path -> file ("" when none)
     std::set<std::string> reported;
@@ -66,9 +73,19 @@ struct SpriteCache::State {
     }
 
     SDL_Texture* Make(SDL_Surface* surface, size_t& outBytes) {
+        // An opaque picture (a backdrop) in the target's channel order copies as a block;
+        // one with see-through pixels keeps its own, which SDL blends as it always did.
+        const bool opaque = DisplayList::Opaque(surface);
+        SDL_Surface* argb = nullptr;
+        if (opaque && surface->format->BytesPerPixel == 4 && surface->format->Amask &&
+            surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+            argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) surface = argb;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        DisplayList::Tag(t, opaque);
         outBytes = size_t(surface->w) * surface->h * 4;
+        if (argb) SDL_FreeSurface(argb);
         return t;
     }
 
@@ -215,11 +232,15 @@ SDL_Texture* SpriteCache::File(const Sprite& sprite, float pixelWidth, float pix
         exact->used = s.frame;
         return exact->texture;
     }
-    // Asked at this size in the frame before too, or the first of its file: it stays at the
-    // size, so it gets a picture of its own.
-    long& asked = s.asked[{file, w, h}];
-    const bool settled = !s.followMotion || asked >= s.frame - 1 || !s.HasAny(file);
-    asked = s.frame;
+    // Asked at this size for a few frames running, or the first of its file: it stays at
+    // the size, so it gets a picture of its own. A slow squash passes through sizes a frame
+    // or two each, and is drawn from a picture it has.
+    State::Ask& asked = s.asked[{file, w, h}];
+    if (asked.frame != s.frame) {
+        if (asked.frame != s.frame - 1) asked.since = s.frame;
+        asked.frame = s.frame;
+    }
+    const bool settled = !s.followMotion || s.frame - asked.since >= kHoldStill || !s.HasAny(file);
     if (settled) return s.Get(sprite, file, w, h);
     // A size on the move: a picture at least as big, scaled down, else one a bucket up.
     if (State::Picture* bigger = s.SmallestCovering(file, w, h)) {
@@ -314,6 +335,7 @@ SDL_Texture* SpriteCache::Upload(const Texture& texture) {
         s.bytes += pic.bytes;
     }
     SDL_UpdateTexture(pic.texture, nullptr, texture.rgb().data(), texture.width() * 3);
+    DisplayList::Tag(pic.texture, true);
     pic.version = texture.version;
     return pic.texture;
 }
@@ -337,7 +359,7 @@ void SpriteCache::EndFrame() {
         s.Drop(oldest->second);
         s.files.erase(oldest);
     }
-    std::erase_if(s.asked, [&](const auto& a) { return a.second < s.frame - 1; });
+    std::erase_if(s.asked, [&](const auto& a) { return a.second.frame < s.frame - 1; });
     ++s.frame;
 }
 

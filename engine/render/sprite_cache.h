@@ -29,7 +29,8 @@ public:
     // The sprite's file as a picture of `pixelWidth` x `pixelHeight` (rounded), so it copies
     // without scaling; a PNG at its own size. Following motion (the window, which draws every
     // frame), a size that changes from frame to frame (a pop, a particle) is drawn from a
-    // picture at least as big, and rasterised at its own size once it holds still. Null when
+    // picture at least as big, and rasterised at its own size once it holds still for a few
+    // frames. Null when
     // the sprite has no file or it cannot be read (logged once per path).
     SDL_Texture* File(const Sprite& sprite, float pixelWidth, float pixelHeight);
     // Rasterises an SVG sprite at that size now, ahead of its first draw; false when it was

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/asset_paths.h"
+#include "engine/render/display_list.h"
 
 #ifndef PLATTERLY_ASSETS_DIR
 #define PLATTERLY_ASSETS_DIR "assets"
@@ -136,6 +137,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
         entry.rendered.width = surface->w;
         entry.rendered.height = surface->h;
         if (entry.rendered.texture) SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+        DisplayList::Tag(entry.rendered.texture, false);
         SDL_FreeSurface(surface);
     } else {
         Log::Warning(Str("text \"", text, "\" could not be drawn: ", TTF_GetError()));

@@ -489,7 +489,8 @@ TEST_F(RendererTest, AFramesNewPicturesAreMadeTogetherOnce) {
 }
 
 // Pictures are rasterised at the size they are drawn, so they copy without scaling; in the
-// window a size that moves is drawn from a picture at least as big until it holds still.
+// window a size that moves is drawn from a picture at least as big until it holds still a
+// few frames.
 TEST_F(RendererTest, SpritesAreRasterisedAtTheSizeTheyAreDrawn) {
     WriteAsset("sprites/food/leaf.svg",
                R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
@@ -523,6 +524,12 @@ TEST_F(RendererTest, SpritesAreRasterisedAtTheSizeTheyAreDrawn) {
         cache.EndFrame();
         EXPECT_EQ(size(cache.File(leaf, 200, 100)), "224 x 112") << "moving past it: a bucket up";
         cache.EndFrame();
+        // A size passed through for a frame or two is no size held still.
+        for (int frame = 0; frame < 5; ++frame) {
+            EXPECT_EQ(size(cache.File(leaf, 200, 100)), "224 x 112") << "frame " << frame;
+            EXPECT_EQ(size(cache.File(leaf, 200, 100)), "224 x 112") << "the same frame drawn again";
+            cache.EndFrame();
+        }
         EXPECT_EQ(size(cache.File(leaf, 200, 100)), "200 x 100") << "held still";
         EXPECT_TRUE(cache.Warm(leaf, 300, 150));
         EXPECT_FALSE(cache.Warm(leaf, 300, 150)) << "there already";

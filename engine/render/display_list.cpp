@@ -1,0 +1,329 @@
+#include "engine/render/display_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+struct Hash {
+    uint64_t value = 1469598103934665603ull;
+    template <typename T>
+    void Mix(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
+    }
+    void Mix(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+};
+
+DisplayList::Box BoxOf(const SDL_Rect& r) {
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+// x / 255 for x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Four pixels at a time in 16-bit lanes, two channels a word: the same sums as one by one.
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+void BlendRow(uint32_t* p, int n, SDL_Color c) {
+    const uint32_t a = c.a, inva = 255 - a;
+    const uint32_t sr = Div255(c.r * a), sg = Div255(c.g * a), sb = Div255(c.b * a);
+    const uint32_t addRb = sb | (sr << 16), addAg = sg | (a << 16);
+    const U32x4 mask = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+    const U32x4 rbAdd = {addRb, addRb, addRb, addRb}, agAdd = {addAg, addAg, addAg, addAg};
+    const uint16_t k = uint16_t(inva);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        U32x4 d;
+        std::memcpy(&d, p + x, sizeof d);
+        U16x8 rb = (U16x8)(d & mask) * k, ag = (U16x8)((d >> 8) & mask) * k;
+        rb = (rb + 1 + (rb >> 8)) >> 8;
+        ag = (ag + 1 + (ag >> 8)) >> 8;
+        const U32x4 out = ((U32x4)rb + rbAdd) | (((U32x4)ag + agAdd) << 8);
+        std::memcpy(p + x, &out, sizeof out);
+    }
+    for (; x < n; ++x) {
+        const uint32_t d = p[x];
+        const uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+        p[x] = ((Div255(inva * da) + a) << 24) | ((Div255(inva * dr) + sr) << 16) |
+               ((Div255(inva * dg) + sg) << 8) | (Div255(inva * db) + sb);
+    }
+}
+
+// SDL's own blended fill works a pixel at a time through its generic macros, several times
+// slower than this loop over the target's pixels, which gives the same bytes.
+bool BlendOnTarget(SDL_Renderer* renderer, SDL_Surface* target, const DisplayList::Box& box, SDL_Color c) {
+    if (!target || target->format->BytesPerPixel != 4 ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
+    const int x1 = std::min(box.x1, target->w), y1 = std::min(box.y1, target->h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_RenderFlush(renderer);  // what is queued lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    auto* rows = static_cast<uint8_t*>(target->pixels);
+    for (int y = y0; y < y1; ++y)
+        BlendRow(reinterpret_cast<uint32_t*>(rows + size_t(y) * target->pitch) + x0, x1 - x0, c);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+}
+
+}  // namespace
+
+DisplayList::Box DisplayList::Box::Meet(const Box& b) const {
+    Box m{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    return m.empty() ? Box{} : m;
+}
+
+DisplayList::Box DisplayList::Box::Join(const Box& b) const {
+    if (empty()) return b;
+    if (b.empty()) return *this;
+    return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+}
+
+void DisplayList::Tag(SDL_Texture* texture, bool opaque) {
+    static std::atomic<uint64_t> next{1};
+    if (texture) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(uintptr_t((next++ << 1) | (opaque ? 1 : 0))));
+}
+
+uint64_t DisplayList::TagOf(SDL_Texture* texture) {
+    return texture ? uint64_t(reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture))) : 0;
+}
+
+bool DisplayList::Opaque(SDL_Surface* surface) {
+    if (!surface) return false;
+    const SDL_PixelFormat* f = surface->format;
+    if (!f->Amask) return !f->palette;
+    if (f->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    const auto* rows = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(rows + size_t(y) * surface->pitch);
+        uint32_t all = f->Amask;
+        for (int x = 0; x < surface->w; ++x) all &= p[x];
+        opaque = (all & f->Amask) == f->Amask;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+void DisplayList::Begin(int width, int height) {
+    width_ = width, height_ = height;
+    ops_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+DisplayList::Op& DisplayList::Add(Op::Kind kind, const Box& clip, Box bounds) {
+    Op& op = ops_.emplace_back();
+    op.kind = kind;
+    op.clip = clip.Meet(screen());
+    op.bounds = bounds.Meet(op.clip);
+    return op;
+}
+
+void DisplayList::Seal(Op& op) {
+    if (op.bounds.empty()) {
+        // Nothing of it shows.
+        vertices_.resize(op.firstVertex);
+        indices_.resize(op.firstIndex);
+        ops_.pop_back();
+        return;
+    }
+    Hash h;
+    h.Mix(op.kind);
+    h.Mix(TagOf(op.texture));
+    h.Mix(op.src), h.Mix(op.dst), h.Mix(op.angle), h.Mix(op.flip);
+    h.Mix(op.color);
+    h.Mix(op.clip);
+    if (op.vertexCount) h.Mix(vertices_.data() + op.firstVertex, sizeof(SDL_Vertex) * op.vertexCount);
+    if (op.indexCount) h.Mix(indices_.data() + op.firstIndex, sizeof(int) * op.indexCount);
+    op.key = h.value;
+}
+
+void DisplayList::Fill(const SDL_Rect& r, SDL_Color c, const Box& clip) {
+    Op& op = Add(Op::Kind::Fill, clip, BoxOf(r));
+    op.dst = r;
+    op.color = c;
+    op.covers = c.a == 255;
+    Seal(op);
+}
+
+void DisplayList::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, double angle, int flip,
+                       SDL_Color c, const Box& clip) {
+    Box bounds = BoxOf(dst);
+    if (angle != 0) {
+        // The turned rectangle's own bounds, and a pixel round for SDL's rounding.
+        const double a = angle * 3.14159265358979323846 / 180.0;
+        const double cx = dst.x + dst.w / 2.0, cy = dst.y + dst.h / 2.0;
+        const double hw = (std::fabs(std::cos(a)) * dst.w + std::fabs(std::sin(a)) * dst.h) / 2;
+        const double hh = (std::fabs(std::sin(a)) * dst.w + std::fabs(std::cos(a)) * dst.h) / 2;
+        bounds = {int(std::floor(cx - hw)) - 2, int(std::floor(cy - hh)) - 2, int(std::ceil(cx + hw)) + 2,
+                  int(std::ceil(cy + hh)) + 2};
+    }
+    Op& op = Add(Op::Kind::Copy, clip, bounds);
+    op.texture = texture;
+    op.src = src, op.dst = dst, op.angle = angle, op.flip = flip, op.color = c;
+    const bool atSize = angle == 0 && flip == SDL_FLIP_NONE && src.w == dst.w && src.h == dst.h;
+    op.exact = atSize;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    op.covers = atSize && (mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && (TagOf(texture) & 1) &&
+                                                          c.a == 255));
+    Seal(op);
+}
+
+void DisplayList::Triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount, const Box& clip) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    auto px = [](float v) { return int(std::clamp(v, -1e6f, 1e6f)); };
+    Op& op = Add(Op::Kind::Triangles, clip,
+                 {px(std::floor(x0)) - 1, px(std::floor(y0)) - 1, px(std::ceil(x1)) + 1, px(std::ceil(y1)) + 1});
+    op.texture = texture;
+    op.exact = false;
+    op.firstVertex = uint32_t(vertices_.size());
+    op.vertexCount = uint32_t(vertexCount);
+    op.firstIndex = uint32_t(indices_.size());
+    op.indexCount = uint32_t(indexCount);
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    indices_.insert(indices_.end(), indices, indices + indexCount);
+    Seal(op);
+}
+
+DisplayList::Box DisplayList::Settle(Box region) const {
+    region = region.Meet(screen());
+    for (bool grew = !region.empty(); grew;) {
+        grew = false;
+        for (const Op& op : ops_)
+            if (!op.exact && region.Meets(op.bounds) && !region.Contains(op.bounds)) {
+                region = region.Join(op.bounds);
+                grew = true;
+            }
+    }
+    return region;
+}
+
+DisplayList::Box DisplayList::Changed(const DisplayList& before, const DisplayList& after) {
+    if (before.width_ != after.width_ || before.height_ != after.height_) return after.screen();
+    // The ops both frames draw in the same order leave their pixels as they were; the rest
+    // (new, gone or moved past others) mark what changed.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> where;
+    where.reserve(before.ops_.size());
+    for (uint32_t i = 0; i < before.ops_.size(); ++i) where[before.ops_[i].key].push_back(i);
+    std::vector<char> kept(before.ops_.size(), 0);
+    Box changed;
+    long last = -1;
+    for (const Op& op : after.ops_) {
+        auto it = where.find(op.key);
+        bool matched = false;
+        if (it != where.end()) {
+            auto next = std::upper_bound(it->second.begin(), it->second.end(), last,
+                                         [](long v, uint32_t e) { return v < long(e); });
+            if (next != it->second.end()) {
+                last = long(*next);
+                kept[*next] = 1;
+                matched = true;
+            }
+        }
+        if (!matched) changed = changed.Join(op.bounds);
+    }
+    for (size_t i = 0; i < before.ops_.size(); ++i)
+        if (!kept[i]) changed = changed.Join(before.ops_[i].bounds);
+    return after.Settle(changed);
+}
+
+void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const {
+    region = region.Meet(screen());
+    if (region.empty()) return;
+    // What the topmost opaque cover hides is not drawn at all.
+    size_t start = 0;
+    bool covered = false;
+    for (size_t i = ops_.size(); i-- > 0;)
+        if (ops_[i].covers && ops_[i].bounds.Contains(region)) {
+            start = i;
+            covered = true;
+            break;
+        }
+    Box clip{-1, -1, -1, -1};
+    auto setClip = [&](const Box& b) {
+        if (b == clip) return;
+        clip = b;
+        const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderSetClipRect(renderer, &r);
+    };
+    if (!covered) {
+        setClip(region);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderFillRect(renderer, &r);
+    }
+    for (size_t i = start; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (!op.bounds.Meets(region)) continue;
+        const Box cut = op.clip.Meet(region);
+        switch (op.kind) {
+            case Op::Kind::Fill:
+                if (op.color.a == 255) {
+                    setClip(cut);
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, 255);
+                    SDL_RenderFillRect(renderer, &op.dst);
+                } else if (!BlendOnTarget(renderer, target, BoxOf(op.dst).Meet(cut), op.color)) {
+                    setClip(cut);
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+                    SDL_RenderFillRect(renderer, &op.dst);
+                }
+                break;
+            case Op::Kind::Copy: {
+                setClip(cut);
+                SDL_Texture* t = op.texture;
+                SDL_SetTextureColorMod(t, op.color.r, op.color.g, op.color.b);
+                SDL_SetTextureAlphaMod(t, op.color.a);
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(t, &mode);
+                // An opaque picture at its size is a plain copy: blending it gives the same.
+                const bool plain = op.covers && mode == SDL_BLENDMODE_BLEND;
+                if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                if (op.angle == 0 && op.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopy(renderer, t, &op.src, &op.dst);
+                else
+                    SDL_RenderCopyEx(renderer, t, &op.src, &op.dst, op.angle, nullptr, SDL_RendererFlip(op.flip));
+                if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(t, 255, 255, 255);
+                SDL_SetTextureAlphaMod(t, 255);
+                break;
+            }
+            case Op::Kind::Triangles:
+                setClip(cut);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer, op.texture, vertices_.data() + op.firstVertex, int(op.vertexCount),
+                                   indices_.data() + op.firstIndex, int(op.indexCount));
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace engine
