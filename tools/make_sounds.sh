@@ -126,6 +126,13 @@ out "$work/sizzle.wav" "$sounds/sizzle.ogg" -10
 sox -q -n -r 44100 -c 1 "$work/tong.wav" synth 0.12 sine 1900 sine 2850 remix 1-2 fade q 0.001 0.12 0.11
 out "$work/tong.wav" "$sounds/tong.ogg" -10
 
+# The noodles' toppings: one set on the noodles (a bright chime) and taken off again (the chime
+# falling).
+sox -q -n -r 44100 -c 1 "$work/topping.wav" synth 0.16 sine 880-1760 sine 1320-2640 remix 1-2 fade q 0.003 0.16 0.1
+out "$work/topping.wav" "$sounds/topping_on.ogg" -8
+sox -q -n -r 44100 -c 1 "$work/undo.wav" synth 0.16 sine 1320-520 fade q 0.003 0.16 0.1
+out "$work/undo.wav" "$sounds/topping_off.ogg" -8
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0
