@@ -133,6 +133,11 @@ out "$work/topping.wav" "$sounds/topping_on.ogg" -8
 sox -q -n -r 44100 -c 1 "$work/undo.wav" synth 0.16 sine 1320-520 fade q 0.003 0.16 0.1
 out "$work/undo.wav" "$sounds/topping_off.ogg" -8
 
+# The rice: the rice tipped from its bowl, a soft rattle of grains; its vegetables land in the
+# hot pan with the rolls' sizzle.
+sox -q -n -r 44100 -c 1 "$work/rice_pour.wav" synth 0.9 whitenoise bandpass 3200 2000 tremolo 38 90 fade q 0.03 0.9 0.4
+out "$work/rice_pour.wav" "$sounds/rice_pour.ogg" -12
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0

@@ -35,9 +35,12 @@ inline constexpr const char* kSpringRollsFrying = "Spring Rolls Frying Scene";
 inline constexpr const char* kSpringRollsEating = "Spring Rolls Eating Scene";
 
 inline constexpr const char* kRiceMaking = "Rice Making Scene";
+// The plate eating scenes: one controller, the dish set in each scene.
+inline constexpr const char* kRiceEating = "Rice Eating Scene";
 inline constexpr const char* kMarinating = "Marinating Scene";
 inline constexpr const char* kJuiceMaking = "Juice Making Scene";
 inline constexpr const char* kChickenCooking = "Chicken Cooking Scene";
+inline constexpr const char* kOrangeChickenEating = "Orange Chicken Eating Scene";
 inline constexpr const char* kFriesDressing = "FriesDressingScene";
 
 // The order of the build list once every scene exists: the start, the frame, then the chains
@@ -48,8 +51,9 @@ inline constexpr std::array kBuildOrder = {
     kTeaMaking,         kTeaDrinking,       kNoodlesBoiling,    kNoodlesStraining,  kSoupNoodlesBoiling,
     kSoupNoodlesStraining, kNoodlesFrying,  kNoodlesEating,     kSoupMaking,        kSoupEat,
     kSoupNoodlesEating, kIngredients,       kDumplingMaking,    kDumplingBoiling,   kDumplingEating,
-    kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating, kRiceMaking,        kMarinating,
-    kJuiceMaking,       kChickenCooking,    kFriesDressing,     kSelectionFromServing,
+    kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating, kRiceMaking,        kRiceEating,
+    kMarinating,        kJuiceMaking,       kChickenCooking,    kOrangeChickenEating, kFriesDressing,
+    kSelectionFromServing,
 };
 }  // namespace SceneNames
 

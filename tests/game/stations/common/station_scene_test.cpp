@@ -494,6 +494,9 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
          "Canvas/SceneManager"},
         {"Noodles Straining Scene", "nextSceneName", "\"\"", "NoodlesStrainingScene.nextSceneName",
          "Canvas/SceneManager"},
+        // No vegetables to offer would leave the rice station stuck after the rice.
+        {"Rice Making Scene", "ingredients", "[]", "RiceMakingScene.ingredients"},
+        {"Rice Making Scene", "smoke", "null", "RiceMakingScene.smoke"},  // the seasoning's steam
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
