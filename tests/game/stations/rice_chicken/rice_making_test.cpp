@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene_manager.h"
@@ -346,6 +350,37 @@ TEST_F(RiceTest, AnOddOrSingleLastVegetableComesAloneAndTheShelfFollows) {
         EXPECT_TRUE(ItemOf("Salt").canDrag);
         EXPECT_LT(h.now() - last, 2.0);
     }
+}
+
+// An entry that is no vegetable is named as the scene starts; when its turn comes the station
+// offers nothing instead of failing.
+TEST(RiceScene, AnEntryWithoutAnItemIsNamedAndOfferedNothing) {
+    const std::string dir = testing::TempDir() + "platterly-rice-entries-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(support::WriteSceneVariant(
+        "Rice Making Scene", "ingredients",
+        R"(["@Canvas/All Ingredients/Right Side/Garlic Entry", "@Canvas/Pan/Pan Front"])", dir, "Rice Odd Entry"));
+    engine::DriveOptions options;
+    options.sceneDirs = {dir};
+    support::Harness h(options);
+    engine::Log::ExpectError("vegetable entry 1 is not an Item and holds none");
+    ASSERT_TRUE(h.LoadScene("Rice Odd Entry"));
+    h.Advance(0.6);
+    auto& s = *h.Find("SceneManager")->GetComponent<RiceMakingScene>();
+    s.PowerButtonClicked();
+    // Straight to the rice and the garlic, as a finger would.
+    s.SetSelectedItem(s.riceBowl.get());
+    s.ItemOnTriggerEnter(s.pan->gameObject());
+    h.Advance(1.3);
+    Item& garlic = *h.Find("Garlic")->GetComponent<Item>();
+    ASSERT_TRUE(garlic.canDrag);
+    s.SetSelectedItem(&garlic);
+    s.ItemOnTriggerEnter(s.pan->gameObject());
+    h.Advance(0.3);
+    EXPECT_EQ(s.offered(), 1);
+    EXPECT_FALSE(s.addingIng());
+    EXPECT_FALSE(s.blocker->activeSelf());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
