@@ -24,7 +24,7 @@ done
 for shot in splash main_menu table table_second_page_settings loading boiling_water tea_making tea_drinking \
   ingredients dumpling_making dumpling_boiling dumpling_eating \
   soup_noodles_eating \
-  noodles_boiling noodles_straining \
+  noodles_boiling noodles_straining noodles_frying_start noodles_frying noodles_eating \
   spring_rolls_making spring_rolls_frying spring_rolls_eating \
   rice_making rice_seasoning rice_eating orange_chicken_eating \
   table_with_tea; do
