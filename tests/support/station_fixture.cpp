@@ -41,6 +41,16 @@ bool WriteSceneVariant(const std::string& scene, const std::string& field, const
     return static_cast<bool>(out);
 }
 
+void PrintTo(const SceneVariant& v, std::ostream* os) {
+    *os << v.scene;
+}
+
+std::string VariantSoundName(const testing::TestParamInfo<std::tuple<SceneVariant, bool>>& info) {
+    std::string name = std::get<0>(info.param).scene;
+    std::erase(name, ' ');
+    return name + (std::get<1>(info.param) ? "Muted" : "Loud");
+}
+
 void StationTest::Open(const std::string& scene, bool muted, double settle) {
     game::StoredKeys::sfx.Write(muted ? 1 : 0);
     ASSERT_TRUE(h.LoadScene(scene));

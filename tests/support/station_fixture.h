@@ -24,7 +24,9 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -53,6 +55,21 @@ inline auto LoudAndMuted() {
 inline std::string SoundName(const testing::TestParamInfo<bool>& info) {
     return info.param ? "Muted" : "Loud";
 }
+
+// One of the scenes a station shared by two dishes opens in, and where its next button leads.
+struct SceneVariant {
+    const char* scene;
+    const char* next;
+};
+void PrintTo(const SceneVariant& v, std::ostream* os);
+// Every variant, loud and muted:
+//   INSTANTIATE_TEST_SUITE_P(BothDishes, X, support::VariantsLoudAndMuted(kVariants),
+//   support::VariantSoundName);
+template <size_t N>
+auto VariantsLoudAndMuted(const SceneVariant (&variants)[N]) {
+    return testing::Combine(testing::ValuesIn(variants), LoudAndMuted());
+}
+std::string VariantSoundName(const testing::TestParamInfo<std::tuple<SceneVariant, bool>>& info);
 
 class StationTest : public testing::Test {
 protected:

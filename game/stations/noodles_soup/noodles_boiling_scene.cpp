@@ -94,8 +94,8 @@ void NoodlesBoilingScene::EnableNoodlesPlate() {
     blocker->SetActive(false);
     noodles->EnableDrag(true);
     // showHelp stays false: the plate let go elsewhere brings no hint back.
-    help->ShowHelp(noodles->transform()->position() + kPlateHintFrom, pot->transform()->position() + kPlateHintTo,
-                   kPlateHintDelay);
+    help->ShowHelp(noodles->transform()->position() + kPlateHintFrom,
+                   pot->transform()->position() + kPlateHintTo, kPlateHintDelay);
 }
 
 void NoodlesBoilingScene::PutNoodles() {
@@ -107,13 +107,16 @@ void NoodlesBoilingScene::PutNoodles() {
             engine::Transform* plate = noodles->transform();
             if (plate->childCount() > 2) {
                 engine::Ref<GameObject> onPlate = plate->GetChild(2)->gameObject();
-                Tween::MoveLocalX(onPlate.get(), kSlideTo, kSlideTime).OwnedBy(this).OnComplete([this, onPlate] {
-                    if (onPlate) onPlate->SetActive(false);
-                    NoodlesIn();
-                });
+                Tween::MoveLocalX(onPlate.get(), kSlideTo, kSlideTime)
+                    .OwnedBy(this)
+                    .OnComplete([this, onPlate] {
+                        if (onPlate) onPlate->SetActive(false);
+                        NoodlesIn();
+                    });
             } else {
-                engine::Log::Error(engine::Str("NoodlesBoilingScene on \"", gameObject()->Path(), "\": the plate \"",
-                                               plate->gameObject()->Path(), "\" has no third child, its noodles"));
+                engine::Log::Error(engine::Str("NoodlesBoilingScene on \"", gameObject()->Path(),
+                                               "\": the plate \"", plate->gameObject()->Path(),
+                                               "\" has no third child, its noodles"));
                 NoodlesIn();
             }
             sfx->PlaySoundEffect(noodlesSound);

@@ -17,7 +17,8 @@ using engine::Tween;
 
 void NoodlesStrainingScene::Describe(engine::TypeInfo<NoodlesStrainingScene>& t) {
     t.Base<StationScene>();
-    for (const char* f : {"progressBar", "progressBarFiller", "progressBarFillerItem", "sfx", "nextSceneName"})
+    for (const char* f :
+         {"progressBar", "progressBarFiller", "progressBarFillerItem", "sfx", "nextSceneName"})
         t.Require(f);
     t.Required("bowl", &NoodlesStrainingScene::bowl);
     t.Required("strainer", &NoodlesStrainingScene::strainer);
@@ -81,8 +82,9 @@ void NoodlesStrainingScene::PutNoodles() {
             if (engine::Transform* inPot = noodlesPot->transform()->Find("Noodles")) {
                 inPot->gameObject()->SetActive(false);
             } else {
-                engine::Log::Error(engine::Str("NoodlesStrainingScene on \"", gameObject()->Path(), "\": the pot \"",
-                                               noodlesPot->gameObject()->Path(), "\" has no child \"Noodles\""));
+                engine::Log::Error(engine::Str("NoodlesStrainingScene on \"", gameObject()->Path(),
+                                               "\": the pot \"", noodlesPot->gameObject()->Path(),
+                                               "\" has no child \"Noodles\""));
             }
             noodlesPot->EnableDrag(false);
             noodlesPot->Reset();

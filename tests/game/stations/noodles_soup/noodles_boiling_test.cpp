@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <map>
-#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -31,20 +30,15 @@ using engine::Vec3;
 using game::Item;
 using game::NoodlesBoilingScene;
 
-struct Variant {
-    const char* scene;
-    const char* next;
-};
-void PrintTo(const Variant& v, std::ostream* os) {
-    *os << v.scene;
-}
-const Variant kVariants[] = {
+const support::SceneVariant kVariants[] = {
     {"Noodles Boiling Scene", "Noodles Straining Scene"},
     {"Soup Noodles Boiling Scene", "Soup Noodles Straining Scene"},
 };
 
 struct NoodlesBoilingTest : support::StationTest {
-    void Open(const char* scene = kVariants[0].scene, bool muted = false) { StationTest::Open(scene, muted, 0.6); }
+    void Open(const char* scene = kVariants[0].scene, bool muted = false) {
+        StationTest::Open(scene, muted, 0.6);
+    }
 
     NoodlesBoilingScene& Station() { return *h.Find("SceneManager")->GetComponent<NoodlesBoilingScene>(); }
     Item& Jug() { return *Station().waterJug; }
@@ -61,7 +55,8 @@ struct NoodlesBoilingTest : support::StationTest {
     double Pour() {
         EXPECT_TRUE(Tap("Power Button"));
         h.Advance(1);
-        const double at = CarryOnto("Water Jug", "Pot", [&] { return Station().addingIng(); }, true);
+        const double at = CarryOnto(
+            "Water Jug", "Pot", [&] { return Station().addingIng(); }, true);
         EXPECT_GE(at, 0) << "the jug never poured";
         return at;
     }
@@ -69,13 +64,15 @@ struct NoodlesBoilingTest : support::StationTest {
     double NoodlesIn() {
         Pour();
         EXPECT_TRUE(h.AdvanceUntil([&] { return Plate().canDrag; }, 8));
-        const double at = CarryOnto("Noodles", "Pot", [&] { return Station().addingIng(); }, true);
+        const double at = CarryOnto(
+            "Noodles", "Pot", [&] { return Station().addingIng(); }, true);
         EXPECT_GE(at, 0) << "the plate never tipped";
         return at;
     }
 };
 
-struct NoodlesBoilingRun : NoodlesBoilingTest, testing::WithParamInterface<std::tuple<Variant, bool>> {};
+struct NoodlesBoilingRun : NoodlesBoilingTest,
+                           testing::WithParamInterface<std::tuple<support::SceneVariant, bool>> {};
 
 TEST_P(NoodlesBoilingRun, FromTheStoveToTheNextButton) {
     const auto& [variant, muted] = GetParam();
@@ -121,24 +118,34 @@ TEST_P(NoodlesBoilingRun, FromTheStoveToTheNextButton) {
     heard({{"pick", 1}});
     const float waterStart = WaterY();
     support::Timeline t(h, poured);
-    t.Expect("tipped, stream on",
-             [&] { return Jug().gameObject()->GetComponentInChildren<engine::ParticleSystem>()->isPlaying(); }, 0.75);
-    t.Expect("water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65);
-    t.Expect("pot full", [&] { return std::fabs(WaterY() - NoodlesBoilingScene::kFullLevel) < 1e-3f; }, 5.15);
-    t.Expect("jug home, mask gone", [&] { return !Masked() && std::fabs(Tilt(Jug())) < 1e-3f; }, 5.9);
-    t.Expect("plate offered, blocker gone", [&] { return Plate().canDrag && !Blocker()->activeSelf(); }, 6.4);
-    t.Expect("hint to the pot", [&] { return HintShown(); }, 6.9);
-    t.Expect("jug off the screen", [&] { return engine::Stage::WhollyOffScreen(Jug().gameObject()); }, 6.9);
+    t.Expect(
+        "tipped, stream on",
+        [&] { return Jug().gameObject()->GetComponentInChildren<engine::ParticleSystem>()->isPlaying(); },
+        0.75);
+    t.Expect(
+        "water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65);
+    t.Expect(
+        "pot full", [&] { return std::fabs(WaterY() - NoodlesBoilingScene::kFullLevel) < 1e-3f; }, 5.15);
+    t.Expect(
+        "jug home, mask gone", [&] { return !Masked() && std::fabs(Tilt(Jug())) < 1e-3f; }, 5.9);
+    t.Expect(
+        "plate offered, blocker gone", [&] { return Plate().canDrag && !Blocker()->activeSelf(); }, 6.4);
+    t.Expect(
+        "hint to the pot", [&] { return HintShown(); }, 6.9);
+    t.Expect(
+        "jug off the screen", [&] { return engine::Stage::WhollyOffScreen(Jug().gameObject()); }, 6.9);
     t.RunUntil(7.2);
     t.CheckEvents(2 * kStep, 3 * kStep);
     t.CheckSounds({{"water_pour", 1.65}, {"voice over", 5.9}, {"slide_out", 6.8}}, muted, 2 * kStep);
     EXPECT_FALSE(s.helpOnRelease());  // the plate brings no hint back if let go elsewhere
-    ExpectNear(HintPoint("helpStartPos"), Plate().transform()->position() + NoodlesBoilingScene::kPlateHintFrom);
+    ExpectNear(HintPoint("helpStartPos"),
+               Plate().transform()->position() + NoodlesBoilingScene::kPlateHintFrom);
     ExpectNear(HintPoint("helpEndPos"), pot->transform()->position() + NoodlesBoilingScene::kPlateHintTo);
 
     // The plate tips over the pot, the noodles slide off it, and 0.5 s after the tilt they boil.
     const Vec3 plateHome = Plate().transform()->position();
-    const double put = CarryOnto("Noodles", "Pot", [&] { return s.addingIng(); }, true);
+    const double put = CarryOnto(
+        "Noodles", "Pot", [&] { return s.addingIng(); }, true);
     ASSERT_GE(put, 0);
     ExpectNear(Plate().transform()->localPosition(), NoodlesBoilingScene::kTipPosition);
     EXPECT_FALSE(Plate().canDrag);
@@ -146,19 +153,30 @@ TEST_P(NoodlesBoilingRun, FromTheStoveToTheNextButton) {
     heard({{"pick", 1}});
     GameObject* onPlate = Plate().transform()->GetChild(2)->gameObject();
     support::Timeline b(h, put);
-    b.Expect("plate tipped", [&] { return std::fabs(Tilt(Plate()) - NoodlesBoilingScene::kPlateTilt) < 1e-3f; }, 0.65);
-    b.Expect("noodles in the pot, plate home", [&] {
-        return s.noodlesInPot->activeSelf() && !onPlate->activeSelf() && std::fabs(Tilt(Plate())) < 1e-3f;
-    }, 0.9);
-    b.Expect("bar shown", [&] { return BarShown(); }, 1.15);
-    b.Expect("half boiled", [&] { return BoiledAlpha() >= 0.5f; }, 5.15);
-    b.Expect("boiled", [&] { return BoiledAlpha() >= 1 - 1e-3f; }, 9.15);
+    b.Expect(
+        "plate tipped", [&] { return std::fabs(Tilt(Plate()) - NoodlesBoilingScene::kPlateTilt) < 1e-3f; },
+        0.65);
+    b.Expect(
+        "noodles in the pot, plate home",
+        [&] {
+            return s.noodlesInPot->activeSelf() && !onPlate->activeSelf() && std::fabs(Tilt(Plate())) < 1e-3f;
+        },
+        0.9);
+    b.Expect(
+        "bar shown", [&] { return BarShown(); }, 1.15);
+    b.Expect(
+        "half boiled", [&] { return BoiledAlpha() >= 0.5f; }, 5.15);
+    b.Expect(
+        "boiled", [&] { return BoiledAlpha() >= 1 - 1e-3f; }, 9.15);
     // The full bar arms the stove, and the blocker left by the plate's pick makes way for it.
-    b.Expect("power button armed, blocker gone",
-             [&] { return PowerButton().enabled() && !Blocker()->activeSelf(); }, 9.15);
-    b.Expect("bar hidden", [&] { return b.seen("bar shown") >= 0 && !BarShown(); }, 9.15);
+    b.Expect(
+        "power button armed, blocker gone",
+        [&] { return PowerButton().enabled() && !Blocker()->activeSelf(); }, 9.15);
+    b.Expect(
+        "bar hidden", [&] { return b.seen("bar shown") >= 0 && !BarShown(); }, 9.15);
     float smokeAlpha = 0;
-    b.RunUntil(9.5, [&] { smokeAlpha = std::max(smokeAlpha, s.smoke->GetComponent<engine::Image>()->color.a); });
+    b.RunUntil(9.5,
+               [&] { smokeAlpha = std::max(smokeAlpha, s.smoke->GetComponent<engine::Image>()->color.a); });
     b.CheckEvents(2 * kStep, 3 * kStep);
     b.CheckSounds({{"noodles_slide", 0.65}, {"voice over", 0.9}, {"boiling_loop", 1.15}}, muted, 2 * kStep);
     EXPECT_EQ(smokeAlpha, 0.0f);  // no puffs in this station
@@ -183,13 +201,8 @@ TEST_P(NoodlesBoilingRun, FromTheStoveToTheNextButton) {
     heard({{"applause", 1}, {"voice over", 1}});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDishes, NoodlesBoilingRun,
-                         testing::Combine(testing::ValuesIn(kVariants), support::LoudAndMuted()),
-                         [](const testing::TestParamInfo<NoodlesBoilingRun::ParamType>& info) {
-                             std::string name = std::get<0>(info.param).scene;
-                             std::erase(name, ' ');
-                             return name + (std::get<1>(info.param) ? "Muted" : "Loud");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothDishes, NoodlesBoilingRun, support::VariantsLoudAndMuted(kVariants),
+                         support::VariantSoundName);
 
 // The jug waits for the stove and the plate for the water: carried too early, neither moves.
 TEST_F(NoodlesBoilingTest, WhatIsNotOfferedYetStaysPut) {
@@ -234,7 +247,8 @@ TEST_F(NoodlesBoilingTest, ASecondTouchChangesNothing) {
     EXPECT_EQ(played["voice over"], 1);
 
     ASSERT_TRUE(h.AdvanceUntil([&] { return Plate().canDrag; }, 1));
-    const double put = CarryOnto("Noodles", "Pot", [&] { return Station().addingIng(); }, true);
+    const double put = CarryOnto(
+        "Noodles", "Pot", [&] { return Station().addingIng(); }, true);
     ASSERT_GE(put, 0);
     for (double at : {0.3, 2.0}) {
         AdvanceTo(put + at);

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <map>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,22 +26,19 @@ using engine::Vec3;
 using game::Item;
 using game::NoodlesStrainingScene;
 
-struct Variant {
-    const char* scene;
-    const char* next;
-};
-void PrintTo(const Variant& v, std::ostream* os) {
-    *os << v.scene;
-}
-const Variant kVariants[] = {
+const support::SceneVariant kVariants[] = {
     {"Noodles Straining Scene", "Noodles Frying Scene"},
     {"Soup Noodles Straining Scene", "Soup Making Scene"},
 };
 
 struct NoodlesStrainingTest : support::StationTest {
-    void Open(const char* scene = kVariants[0].scene, bool muted = false) { StationTest::Open(scene, muted, 0.6); }
+    void Open(const char* scene = kVariants[0].scene, bool muted = false) {
+        StationTest::Open(scene, muted, 0.6);
+    }
 
-    NoodlesStrainingScene& Station() { return *h.Find("SceneManager")->GetComponent<NoodlesStrainingScene>(); }
+    NoodlesStrainingScene& Station() {
+        return *h.Find("SceneManager")->GetComponent<NoodlesStrainingScene>();
+    }
     Item& Strainer() { return *Station().strainer->GetComponent<Item>(); }
     Item& Pot() { return *Station().noodlesPot; }
     GameObject* NoodlesInPot() { return Pot().transform()->Find("Noodles")->gameObject(); }
@@ -51,13 +47,15 @@ struct NoodlesStrainingTest : support::StationTest {
 
     // The strainer carried into the bowl; the time it went in.
     double StrainerIn() {
-        const double at = CarryOnto("Strainer", "Bowl", [&] { return Station().strainerInBowl->activeSelf(); }, true);
+        const double at = CarryOnto(
+            "Strainer", "Bowl", [&] { return Station().strainerInBowl->activeSelf(); }, true);
         EXPECT_GE(at, 0) << "the strainer never went in";
         return at;
     }
 };
 
-struct NoodlesStrainingRun : NoodlesStrainingTest, testing::WithParamInterface<std::tuple<Variant, bool>> {};
+struct NoodlesStrainingRun : NoodlesStrainingTest,
+                             testing::WithParamInterface<std::tuple<support::SceneVariant, bool>> {};
 
 TEST_P(NoodlesStrainingRun, FromTheStrainerToTheNextButton) {
     const auto& [variant, muted] = GetParam();
@@ -70,7 +68,8 @@ TEST_P(NoodlesStrainingRun, FromTheStrainerToTheNextButton) {
 
     // At the start the hint goes from the strainer to the bowl; only the strainer can be picked.
     EXPECT_TRUE(HintShown());
-    ExpectNear(HintPoint("helpStartPos"), s.strainer->transform()->position() + NoodlesStrainingScene::kHintFrom);
+    ExpectNear(HintPoint("helpStartPos"),
+               s.strainer->transform()->position() + NoodlesStrainingScene::kHintFrom);
     ExpectNear(HintPoint("helpEndPos"), s.bowl->position() + NoodlesStrainingScene::kHintTo);
     EXPECT_TRUE(Strainer().canDrag);
     EXPECT_FALSE(Pot().canDrag);
@@ -83,8 +82,10 @@ TEST_P(NoodlesStrainingRun, FromTheStrainerToTheNextButton) {
     EXPECT_FALSE(Hint().isShowingHelp);
     heard({{"pick", 1}, {"place", 1}, {"voice over", 1}});
     support::Timeline t(h, in);
-    t.Expect("pot offered", [&] { return Pot().canDrag && !s.addingIng(); }, 0.5);
-    t.Expect("hint to the bowl", [&] { return HintShown(); }, 1.0);
+    t.Expect(
+        "pot offered", [&] { return Pot().canDrag && !s.addingIng(); }, 0.5);
+    t.Expect(
+        "hint to the bowl", [&] { return HintShown(); }, 1.0);
     t.RunUntil(1.1);
     t.CheckEvents(2 * kStep, 2 * kStep);
     t.CheckSounds({}, muted, 2 * kStep);
@@ -93,22 +94,32 @@ TEST_P(NoodlesStrainingRun, FromTheStrainerToTheNextButton) {
 
     // The pot tips over the bowl and goes home empty; the noodles drain while the bar runs.
     const Vec3 potHome = Pot().transform()->position();
-    const double put = CarryOnto("Noodles", "Bowl", [&] { return s.addingIng(); }, true);
+    const double put = CarryOnto(
+        "Noodles", "Bowl", [&] { return s.addingIng(); }, true);
     ASSERT_GE(put, 0);
     ExpectNear(Pot().transform()->localPosition(), NoodlesStrainingScene::kTipPosition);
     EXPECT_FALSE(Pot().canDrag);
     heard({{"pick", 1}});
     support::Timeline b(h, put);
-    b.Expect("poured, pot home empty", [&] {
-        return s.noodlesInBowl->activeInHierarchy() && !NoodlesInPot()->activeSelf() && std::fabs(Tilt()) < 1e-3f;
-    }, 0.65);
-    b.Expect("bar shown", [&] { return BarShown(); }, 1.15);
-    b.Expect("bar full and hidden", [&] {
-        return b.seen("bar shown") >= 0 && !BarShown() &&
-               std::fabs(s.progressBarFiller->transform()->localPosition().x) < 1e-3f;
-    }, 9.15);
+    b.Expect(
+        "poured, pot home empty",
+        [&] {
+            return s.noodlesInBowl->activeInHierarchy() && !NoodlesInPot()->activeSelf() &&
+                   std::fabs(Tilt()) < 1e-3f;
+        },
+        0.65);
+    b.Expect(
+        "bar shown", [&] { return BarShown(); }, 1.15);
+    b.Expect(
+        "bar full and hidden",
+        [&] {
+            return b.seen("bar shown") >= 0 && !BarShown() &&
+                   std::fabs(s.progressBarFiller->transform()->localPosition().x) < 1e-3f;
+        },
+        9.15);
     GameObject* next = h.Find("Next Button");
-    b.Expect("next button", [&] { return next->activeSelf(); }, 9.9);
+    b.Expect(
+        "next button", [&] { return next->activeSelf(); }, 9.9);
     b.RunUntil(10.1);
     b.CheckEvents(2 * kStep, 3 * kStep);
     b.CheckSounds({{"noodles_slide", 0.65}, {"applause", 9.9}}, muted, 2 * kStep, true);
@@ -126,13 +137,8 @@ TEST_P(NoodlesStrainingRun, FromTheStrainerToTheNextButton) {
     EXPECT_TRUE(game::Constants::showAdOnLoad);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDishes, NoodlesStrainingRun,
-                         testing::Combine(testing::ValuesIn(kVariants), support::LoudAndMuted()),
-                         [](const testing::TestParamInfo<NoodlesStrainingRun::ParamType>& info) {
-                             std::string name = std::get<0>(info.param).scene;
-                             std::erase(name, ' ');
-                             return name + (std::get<1>(info.param) ? "Muted" : "Loud");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothDishes, NoodlesStrainingRun, support::VariantsLoudAndMuted(kVariants),
+                         support::VariantSoundName);
 
 // Before the strainer is in, the pot cannot be carried at all.
 TEST_F(NoodlesStrainingTest, ThePotWaitsForTheStrainer) {
@@ -168,13 +174,14 @@ TEST_F(NoodlesStrainingTest, ASecondTouchChangesNothing) {
     Open();
     StrainerIn();
     ASSERT_TRUE(h.AdvanceUntil([&] { return Pot().canDrag; }, 1));
-    const double put = CarryOnto("Noodles", "Bowl", [&] { return Station().addingIng(); }, true);
+    const double put = CarryOnto(
+        "Noodles", "Bowl", [&] { return Station().addingIng(); }, true);
     ASSERT_GE(put, 0);
     Played();
     for (double at : {0.3, 2.0}) {
         AdvanceTo(put + at);
-        Station().gameObject()->SendMessage("ItemOnTriggerEnter",
-                                            engine::Value(static_cast<engine::Object*>(Station().bowl->gameObject())));
+        Station().gameObject()->SendMessage(
+            "ItemOnTriggerEnter", engine::Value(static_cast<engine::Object*>(Station().bowl->gameObject())));
     }
     AdvanceTo(put + 5);
     auto played = Played();
