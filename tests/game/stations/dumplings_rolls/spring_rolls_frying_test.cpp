@@ -338,4 +338,45 @@ TEST_F(SpringRollsFryingTest, OneHintAtATime) {
     EXPECT_TRUE(shown);
 }
 
+// The bottle and a roll let go away from the pan go back to their places as they were, picture
+// and all, with the drop sound, the hint again a second later, and can be carried in after all.
+TEST_F(SpringRollsFryingTest, PropsLetGoAwayGoBack) {
+    Open();
+    SpringRollsFryingScene& s = Station();
+    ASSERT_TRUE(Tap("Power Button"));
+    h.Advance(1.6);
+    struct Prop {
+        const char* path;
+        const char* picture;  // the child that draws it
+    };
+    for (const Prop& p : {Prop{"Canvas/Oil", "Image"}, Prop{kShelfRoll, "Roll Picture"}}) {
+        SCOPED_TRACE(p.path);
+        GameObject* prop = Find(p.path);
+        ASSERT_NE(prop, nullptr);
+        auto* picture = prop->transform()->Find(p.picture)->gameObject()->GetComponent<engine::Image>();
+        const std::string sprite = picture->sprite.path();
+        const engine::Vec2 size = picture->transform()->sizeDelta();
+        const Vec3 home = prop->transform()->position();
+        Played();
+        DropAway(p.path, 640, 650);
+        h.Frame();
+        ExpectNear(prop->transform()->position(), home);
+        EXPECT_EQ(picture->sprite.path(), sprite);
+        EXPECT_NEAR(picture->transform()->sizeDelta().x, size.x, kTol);
+        EXPECT_TRUE(prop->GetComponent<Item>()->canDrag);
+        EXPECT_EQ(Played(), (std::map<std::string, int>{{"pick", 1}, {"drop", 1}}));
+        h.Advance(0.9);
+        EXPECT_FALSE(HintShown());
+        h.Advance(0.3);
+        EXPECT_TRUE(HintShown());
+        if (p.picture == std::string("Image")) {
+            EXPECT_GE(CarryOnto(p.path, "Pan", [&] { return s.addingIng(); }, true), 0);
+            h.Advance(6.6);
+        } else {
+            PutRoll();
+            EXPECT_EQ(s.inPan(), 1);
+        }
+    }
+}
+
 }  // namespace
