@@ -379,4 +379,33 @@ TEST_F(SpringRollsFryingTest, PropsLetGoAwayGoBack) {
     }
 }
 
+// Pausing with the last roll put in destroyed in the pan holds nothing to put back; pausing
+// while a roll is carried ends the carry like a release: the roll drops back into the pan.
+TEST_F(SpringRollsFryingTest, PausingMidFry) {
+    Open();
+    SpringRollsFryingScene& s = Station();
+    FillThePan();
+    h.Frame();
+    ASSERT_EQ(s.selected(), nullptr);
+    h.driver().Pause();
+    h.driver().Resume();
+    h.Advance(SpringRollsFryingScene::kFryDelay + SpringRollsFryingScene::kDoneFryingDelay + 2 * kStep);
+    ASSERT_TRUE(s.fried());
+    Grab("Spatula");
+    ASSERT_TRUE(Lift(2));
+    h.driver().Pause();
+    h.driver().Resume();
+    h.Frame();
+    EXPECT_EQ(s.carried(), nullptr);
+    EXPECT_TRUE(Slot(2)->gameObject()->activeSelf());
+    EXPECT_FALSE(Carried()->activeSelf());
+    h.driver().Release();
+    h.Advance(0.3);
+    Grab("Spatula");
+    ASSERT_TRUE(Lift(2));
+    ASSERT_TRUE(Lay());
+    EXPECT_EQ(s.onPlate(), 1);
+    EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
+}
+
 }  // namespace
