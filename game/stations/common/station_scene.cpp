@@ -384,7 +384,8 @@ void StationScene::HandOff() {
 }
 
 void StationScene::PourJug(Item* jug, GameObject* water, const engine::AudioClip& sound,
-                           const engine::Sprite& emptySprite, const PourValues& v, std::function<void()> poured) {
+                           const engine::Sprite& emptySprite, const PourValues& v,
+                           std::function<void()> poured) {
     engine::Ref<Item> held(jug);
     engine::Ref<GameObject> rising(water);
     Tween::RotateZ(jug->gameObject(), v.tilt, v.tiltTime)
@@ -466,6 +467,14 @@ void StationScene::PourBottle(Item* bottle, GameObject* pan, const engine::Audio
                 poured();
             });
         });
+}
+
+void StationScene::TipProp(Item* prop, Vec3 at, float tilt, float time, std::function<void()> tipped) {
+    prop->transform()->SetLocalPosition(at);
+    Tween::RotateZ(prop->gameObject(), tilt, time)
+        .SetEase(engine::Ease::OutBack)
+        .OwnedBy(this)
+        .OnComplete(std::move(tipped));
 }
 
 }  // namespace game

@@ -232,6 +232,10 @@ protected:
     void PourBottle(Item* bottle, engine::GameObject* pan, const engine::AudioClip& sound,
                     const engine::AudioClip& outSound, const OilPourValues& v, std::function<void()> poured);
 
+    // Stands the carried `prop` at `at` (local to what it is carried on) and tips it by `tilt`
+    // degrees, easing out back; `tipped` once it has: a plate or pot emptied into another.
+    void TipProp(Item* prop, engine::Vec3 at, float tilt, float time, std::function<void()> tipped);
+
     const engine::AudioClip& HeatingClip() const;
     engine::Transform* BubbleContainer(Medium medium) const;
     // The power button's button; an error naming the field when there is none.

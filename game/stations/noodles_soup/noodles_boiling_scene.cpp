@@ -71,7 +71,8 @@ void NoodlesBoilingScene::ItemOnTriggerEnter(GameObject*) {
 
 void NoodlesBoilingScene::PourWater() {
     waterJug->transform()->SetAnchoredPosition({kPourPosition.x, kPourPosition.y});
-    PourValues v{kPourTilt, kTiltTime, kFullLevel, kPourDelay, kFillTime};
+    PourValues v;
+    v.fullLevel = kFullLevel;
     v.voiceOverAtHome = true;
     PourJug(waterJug.get(), waterInPot.get(), waterPourSound, {}, v, [this] { JugAway(); });
 }
@@ -99,29 +100,23 @@ void NoodlesBoilingScene::EnableNoodlesPlate() {
 }
 
 void NoodlesBoilingScene::PutNoodles() {
-    noodles->transform()->SetLocalPosition(kTipPosition);
-    Tween::RotateZ(noodles->gameObject(), kPlateTilt, kPlateTiltTime)
-        .SetEase(Ease::OutBack)
-        .OwnedBy(this)
-        .OnComplete([this] {
-            engine::Transform* plate = noodles->transform();
-            if (plate->childCount() > 2) {
-                engine::Ref<GameObject> onPlate = plate->GetChild(2)->gameObject();
-                Tween::MoveLocalX(onPlate.get(), kSlideTo, kSlideTime)
-                    .OwnedBy(this)
-                    .OnComplete([this, onPlate] {
-                        if (onPlate) onPlate->SetActive(false);
-                        NoodlesIn();
-                    });
-            } else {
-                engine::Log::Error(engine::Str("NoodlesBoilingScene on \"", gameObject()->Path(),
-                                               "\": the plate \"", plate->gameObject()->Path(),
-                                               "\" has no third child, its noodles"));
+    TipProp(noodles.get(), kTipPosition, kPlateTilt, kPlateTiltTime, [this] {
+        engine::Transform* plate = noodles->transform();
+        if (plate->childCount() > 2) {
+            engine::Ref<GameObject> onPlate = plate->GetChild(2)->gameObject();
+            Tween::MoveLocalX(onPlate.get(), kSlideTo, kSlideTime).OwnedBy(this).OnComplete([this, onPlate] {
+                if (onPlate) onPlate->SetActive(false);
                 NoodlesIn();
-            }
-            sfx->PlaySoundEffect(noodlesSound);
-            Invoke("StartBoiling", kBoilDelay);
-        });
+            });
+        } else {
+            engine::Log::Error(engine::Str("NoodlesBoilingScene on \"", gameObject()->Path(),
+                                           "\": the plate \"", plate->gameObject()->Path(),
+                                           "\" has no third child, its noodles"));
+            NoodlesIn();
+        }
+        sfx->PlaySoundEffect(noodlesSound);
+        Invoke("StartBoiling", kBoilDelay);
+    });
 }
 
 void NoodlesBoilingScene::NoodlesIn() {

@@ -20,13 +20,10 @@ class NoodlesBoilingScene : public StationScene {
     ENGINE_COMPONENT(NoodlesBoilingScene)
 
 public:
-    // Where the jug stands over the pot while it pours (on the canvas), and how far it tips.
+    // Where the jug stands over the pot while it pours (on the canvas); it tips as the boiling
+    // water's does.
     static constexpr engine::Vec3 kPourPosition{157, 115, 0};
-    static constexpr float kPourTilt = 70;
-    static constexpr float kTiltTime = 0.75f;
     static constexpr float kFullLevel = 52;
-    static constexpr float kPourDelay = 0.9f;
-    static constexpr float kFillTime = 3.5f;
     // The jug, home again, slides away off the right of the screen.
     static constexpr float kJugAwayDelay = 0.25f;
     static constexpr float kJugAwayTime = 0.75f;

@@ -11,7 +11,6 @@
 
 namespace game {
 
-using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
 
@@ -73,25 +72,21 @@ void NoodlesStrainingScene::EnableNoodles() {
 }
 
 void NoodlesStrainingScene::PutNoodles() {
-    noodlesPot->transform()->SetLocalPosition(kTipPosition);
-    Tween::RotateZ(noodlesPot->gameObject(), kPotTilt, kPotTiltTime)
-        .SetEase(Ease::OutBack)
-        .OwnedBy(this)
-        .OnComplete([this] {
-            noodlesInBowl->SetActive(true);
-            if (engine::Transform* inPot = noodlesPot->transform()->Find("Noodles")) {
-                inPot->gameObject()->SetActive(false);
-            } else {
-                engine::Log::Error(engine::Str("NoodlesStrainingScene on \"", gameObject()->Path(),
-                                               "\": the pot \"", noodlesPot->gameObject()->Path(),
-                                               "\" has no child \"Noodles\""));
-            }
-            noodlesPot->EnableDrag(false);
-            noodlesPot->Reset();
-            sfx->PlaySoundEffect(noodlesSound);
-            sfx->PlayVoiceOver();
-            Invoke("StartStraining", kStrainDelay);
-        });
+    TipProp(noodlesPot.get(), kTipPosition, kPotTilt, kPotTiltTime, [this] {
+        noodlesInBowl->SetActive(true);
+        if (engine::Transform* inPot = noodlesPot->transform()->Find("Noodles")) {
+            inPot->gameObject()->SetActive(false);
+        } else {
+            engine::Log::Error(engine::Str("NoodlesStrainingScene on \"", gameObject()->Path(),
+                                           "\": the pot \"", noodlesPot->gameObject()->Path(),
+                                           "\" has no child \"Noodles\""));
+        }
+        noodlesPot->EnableDrag(false);
+        noodlesPot->Reset();
+        sfx->PlaySoundEffect(noodlesSound);
+        sfx->PlayVoiceOver();
+        Invoke("StartStraining", kStrainDelay);
+    });
 }
 
 void NoodlesStrainingScene::StartStraining() {
