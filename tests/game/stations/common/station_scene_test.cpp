@@ -139,6 +139,31 @@ TEST_P(StoveTimeline, FromPowerOnToTheNextButton) {
 
 INSTANTIATE_TEST_SUITE_P(Sound, StoveTimeline, support::LoudAndMuted(), support::SoundName);
 
+// A station whose bar is its timer (the noodle boiling): the full bar arms the turn-off, once,
+// with no timer of its own.
+TEST_F(StationLab, AFullBarMayArmTheTurnOffInsteadOfATimer) {
+    Open();
+    StoveLabScene& lab = Lab();
+    lab.heatingValues.doneCall.clear();
+    lab.heatingValues.doneWhenBarFull = true;
+    lab.heatingValues.barTime = 3;
+    ASSERT_TRUE(Tap("Power Button"));
+    lab.Invoke("BoilWater", 0);
+    h.Frame();
+    const double heat = h.now();
+    EXPECT_FALSE(lab.IsInvoking("DoneBoiling"));
+    AdvanceTo(heat + 3 - 2 * kStep);
+    EXPECT_FALSE(PowerButton().enabled());
+    EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
+    AdvanceTo(heat + 3 + 2 * kStep);
+    EXPECT_TRUE(PowerButton().enabled());
+    EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
+    EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
+    AdvanceTo(heat + 12);
+    EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
+    EXPECT_TRUE(PowerButton().enabled());
+}
+
 // ---- picking and dropping
 
 TEST_F(StationLab, ThePowerButtonOutlivingItsStationDoesNothing) {
