@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/stage.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
@@ -458,7 +459,8 @@ void StationScene::PourBottle(Item* bottle, GameObject* pan, const engine::Audio
                 sfx->PlayVoiceOver();
                 sfx->PlaySoundEffect(outSound, v.outSoundDelay);
             });
-            s.Append(Tween::MoveLocalX(go, v.outX, v.outTime).SetEase(engine::Ease::InBack));
+            const float away = engine::Stage::OffStagePosition(go->transform(), engine::Stage::Edge::Right).x;
+            s.Append(Tween::MoveLocalX(go, away, v.outTime).SetEase(engine::Ease::InBack));
             s.AppendInterval(v.endWait);
             s.AppendCallback([held, poured] {
                 if (!held) return;

@@ -101,7 +101,8 @@ public:
         bool voiceOverAtHome = false;  // once the jug is back, instead of once the water is in
     };
     // The oil pour of the frying stations: the bottle over the pan, tipped while the pan's
-    // "Oil" grows to full, back upright and away to the right. The defaults are the spring
+    // "Oil" grows to full, back upright and away beyond the screen's right edge (measured from
+    // the edge at every shape, so it is gone before it is hidden). The defaults are the spring
     // rolls' and the noodles'.
     struct OilPourValues {
         engine::Vec2 at{-150, 210};  // anchored under the pan
@@ -110,7 +111,7 @@ public:
         float fillDelay = 0.9f, fillTime = 3.5f;
         float backTime = 0.5f;
         float outSoundDelay = 0.34f;
-        float outX = 460, outTime = 0.65f;
+        float outTime = 0.65f;
         float endWait = 0.25f;
     };
     struct HandlerValues {

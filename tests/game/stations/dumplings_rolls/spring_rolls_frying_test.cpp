@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/components/wiggle.h"
@@ -146,6 +147,7 @@ TEST_P(SpringRollsFryingRun, TheOilPour) {
         GameObject* roll = Find(kShelfRoll);
         return roll && roll->GetComponent<Item>()->canDrag;
     }, 6.5);
+    t.Expect("off stage", [&] { return engine::Stage::WhollyOffScreen(Bottle().gameObject()); }, 6.25);
     t.Expect("bottle gone", [&] { return !Bottle().gameObject()->activeSelf(); }, 6.5);
     t.RunUntil(7);
     t.CheckEvents(2 * kStep, 3 * kStep);
@@ -406,6 +408,26 @@ TEST_F(SpringRollsFryingTest, PausingMidFry) {
     ASSERT_TRUE(Lay());
     EXPECT_EQ(s.onPlate(), 1);
     EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
+}
+
+// At every screen shape the bottle is out of sight beyond the right edge before it is hidden.
+TEST_F(SpringRollsFryingTest, TheBottleLeavesBeyondTheEdge) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1024, 768}, Size{1280, 720}, Size{2340, 1080}}) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        engine::Screen::SetSize(size.w, size.h);
+        Open();
+        const double at = PourOil();
+        AdvanceTo(at + 6.25 + 2 * kStep);
+        EXPECT_TRUE(Bottle().gameObject()->activeSelf());
+        EXPECT_TRUE(engine::Stage::WhollyOffScreen(Bottle().gameObject()));
+        // And it comes back home for nothing more.
+        AdvanceTo(at + 6.6);
+        EXPECT_FALSE(Bottle().gameObject()->activeSelf());
+    }
+    engine::Screen::SetSize(1280, 720);
 }
 
 }  // namespace
