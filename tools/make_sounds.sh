@@ -159,6 +159,14 @@ sox -q $(for j in $(seq 0 $((i - 1))); do echo "$work/b$j.wav"; done) "$work/bas
 sox -q -m "$work/melody.wav" "$work/bass.wav" "$work/music.wav"
 out "$work/music.wav" "$sounds/music_loop.ogg" -3
 
+# The soup: flour poured into the bowl, the slurry dripping into the pot, a spoonful slurped.
+sox -q -n -r 44100 -c 1 "$work/flour.wav" synth 2.2 pinknoise lowpass 1500 highpass 200 tremolo 3 40 fade q 0.3 2.2 0.8
+out "$work/flour.wav" "$sounds/flour_pour.ogg" -14
+sox -q -n -r 44100 -c 1 "$work/drip.wav" synth 3 sine 260 tremolo 4 100 lowpass 700 fade q 0.2 3 0.6
+out "$work/drip.wav" "$sounds/slurry_drip.ogg" -12
+sox -q -n -r 44100 -c 1 "$work/slurp.wav" synth 0.5 pinknoise bandpass 1300 800 tremolo 22 85 pitch 300 fade q 0.04 0.5 0.2
+out "$work/slurp.wav" "$sounds/slurp.ogg" -8
+
 # Voice-overs: short happy phrases, loaded by the game as "Sounds/Voice overs/1" to "7".
 phrases=("Great job!" "Yummy!" "Well done!" "Awesome!" "You did it!" "Super!" "So tasty!")
 for n in 1 2 3 4 5 6 7; do

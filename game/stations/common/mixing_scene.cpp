@@ -99,6 +99,10 @@ MixingScene::StirValues MixingScene::ValuesOf(Stirrer stirrer) {
             v.voiceOver = false;
             v.particles = false;
             v.doneMixingDelay = 0.5f;
+            v.stirHintFrom = {-132, -190, 0};
+            v.stirHintTo = {41, -190, 0};
+            v.stirHintOnPickOf = "Spoon";
+            v.vesselBecomesHome = false;
             break;
     }
     return v;
@@ -140,8 +144,9 @@ void MixingScene::Start() {
 }
 
 void MixingScene::ShowStirHint() {
-    help->transform()->SetLocalPosition(kStirHintFrom);
-    help->ShowBackNForthHelp(kStirHintTo, kStirHintDelay, kStirHintLeg);
+    help->StopHelp();
+    help->transform()->SetLocalPosition(stirValues.stirHintFrom);
+    help->ShowBackNForthHelp(stirValues.stirHintTo, kStirHintDelay, kStirHintLeg);
 }
 
 // ---- the tool's messages
@@ -150,7 +155,8 @@ void MixingScene::SetSelectedItem(Item* item) {
     selectedItem = item;
     help->StopHelp();
     if (sfx) sfx->PlaySoundEffect(itemPickSound);
-    if (!gotInBowl) ShowStirHint();
+    const std::string& only = stirValues.stirHintOnPickOf;
+    if (only.empty() ? !gotInBowl : (item && item->gameObject()->name() == only)) ShowStirHint();
 }
 
 bool MixingScene::Matches(const std::vector<Pair>& pairs, GameObject* vessel) const {
@@ -174,6 +180,7 @@ void MixingScene::ItemOnTriggerEnter(GameObject* interactWith) {
     if (spatullaImage) spatullaImage->sprite = spatullaInBowl;
     if (gotInBowl) return;
     gotInBowl = true;
+    if (!stirValues.vesselBecomesHome) return;
     // From now on the vessel is the tool's home: let go anywhere, it rests in there.
     tool->origionalSprite = spatullaInBowl;
     tool->holdSprite = spatullaInBowl;

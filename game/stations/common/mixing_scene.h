@@ -61,6 +61,14 @@ public:
         bool needsCanMix = false;
         // No tool: the scene calls StartMarinating, StopMarinating and Marinate.
         bool toolless = false;
+        // The back-and-forth stirring hint, in the hand's parent.
+        engine::Vec3 stirHintFrom = kStirHintFrom;
+        engine::Vec3 stirHintTo = kStirHintTo;
+        // Empty: any pick shows the stirring hint until the first entry; else every pick of the
+        // item so named does.
+        std::string stirHintOnPickOf;
+        // On the first entry the vessel becomes the tool's home (its rest, parent and pictures).
+        bool vesselBecomesHome = true;
         // When done.
         bool hideBar = true;
         ToolAway toolAway = ToolAway::Put;

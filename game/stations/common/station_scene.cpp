@@ -1,5 +1,7 @@
 #include "game/stations/common/station_scene.h"
 
+#include <utility>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -385,40 +387,45 @@ void StationScene::HandOff() {
 }
 
 void StationScene::PourJug(Item* jug, GameObject* water, const engine::AudioClip& sound,
-                           const engine::Sprite& emptySprite, const PourValues& v,
+                           const engine::Sprite& emptySprite, const PourValues& v, std::function<void()> poured) {
+    PourJug(this, sfx.get(), jug, water, sound, emptySprite, v, std::move(poured));
+}
+
+void StationScene::PourJug(engine::Script* owner, Sfx* player, Item* jug, GameObject* water,
+                           const engine::AudioClip& sound, const engine::Sprite& emptySprite, const PourValues& v,
                            std::function<void()> poured) {
+    engine::Ref<Sfx> sfx(player);
     engine::Ref<Item> held(jug);
     engine::Ref<GameObject> rising(water);
     Tween::RotateZ(jug->gameObject(), v.tilt, v.tiltTime)
         .SetEase(engine::Ease::OutBack)
-        .OwnedBy(this)
-        .OnComplete([this, held, rising, sound, emptySprite, v, poured = std::move(poured)] {
+        .OwnedBy(owner)
+        .OnComplete([owner, sfx, held, rising, sound, emptySprite, v, poured = std::move(poured)] {
             if (!held || !rising) return;
             GameObject* go = held->gameObject();
             if (auto* stream = go->GetComponentInChildren<engine::ParticleSystem>()) {
                 stream->Play();
             } else {
-                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the jug \"", go->Path(),
+                Log::Error(Str(owner->Type().name, " on \"", owner->gameObject()->Path(), "\": the jug \"", go->Path(),
                                "\" has no particle system for its stream"));
             }
-            if (sfx) sfx->PlaySoundEffect(sound, v.pourDelay);
-            Tween::MoveLocalY(rising.get(), v.fullLevel, v.fillTime)
-                .SetDelay(v.pourDelay)
-                .OwnedBy(this)
-                .OnComplete([this, held, emptySprite, v, poured] {
-                    if (!held) return;
-                    // Poured out: it goes home empty.
-                    if (emptySprite) held->ResetOriginalSprite(emptySprite);
-                    if (sfx && !v.voiceOverAtHome) sfx->PlayVoiceOver();
-                    Tween::RotateZ(held->gameObject(), 0, v.tiltTime)
-                        .SetEase(engine::Ease::InBack)
-                        .OwnedBy(this)
-                        .OnComplete([this, held, v, poured] {
-                            if (held) held->Reset();
-                            if (sfx && v.voiceOverAtHome) sfx->PlayVoiceOver();
-                            poured();
-                        });
-                });
+            if (sfx) sfx->PlaySoundEffect(sound, v.soundDelay < 0 ? v.pourDelay : v.soundDelay);
+            engine::TweenHandle fill = v.grows ? Tween::Scale(rising.get(), Vec3{1, 1, 1}, v.fillTime)
+                                               : Tween::MoveLocalY(rising.get(), v.fullLevel, v.fillTime);
+            fill.SetDelay(v.pourDelay).OwnedBy(owner).OnComplete([owner, sfx, held, emptySprite, v, poured] {
+                if (!held) return;
+                // Poured out: it goes home empty.
+                if (emptySprite) held->ResetOriginalSprite(emptySprite);
+                if (sfx && !v.voiceOverAtHome) sfx->PlayVoiceOver();
+                Tween::RotateZ(held->gameObject(), 0, v.tiltTime)
+                    .SetEase(engine::Ease::InBack)
+                    .OwnedBy(owner)
+                    .OnComplete([sfx, held, v, poured] {
+                        if (held && v.resetAfter) held->Reset();
+                        if (sfx && v.voiceOverAtHome) sfx->PlayVoiceOver();
+                        poured();
+                    });
+            });
         });
 }
 

@@ -99,6 +99,9 @@ public:
         float fullLevel = 40;  // the water's local Y once full
         float pourDelay = 0.9f, fillTime = 3.5f;
         bool voiceOverAtHome = false;  // once the jug is back, instead of once the water is in
+        bool grows = false;            // the water grows to full size instead of rising
+        float soundDelay = -1;         // below 0: with the water
+        bool resetAfter = true;        // home once upright; else it stays where it poured
     };
     // The oil pour of the frying stations: the bottle over the pan, tipped while the pan's
     // "Oil" grows to full, back upright and away beyond the screen's right edge (measured from
@@ -187,11 +190,13 @@ protected:
 
     // In a station's Describe: the parts the stove blocks use must be set in its scene (the
     // power button and its pictures, the bar, the smoke, the bubbles of `medium`).
+    // A stove without bubbles (`bubbles` false) needs none of them.
     template <typename T>
-    static void RequireStove(engine::TypeInfo<T>& t, Medium medium = Medium::Water) {
+    static void RequireStove(engine::TypeInfo<T>& t, Medium medium = Medium::Water, bool bubbles = true) {
         for (const char* f : {"powerButton", "onButton", "offButton", "progressBar", "progressBarFiller",
                               "progressBarFillerItem", "smoke"})
             t.Require(f);
+        if (!bubbles) return;
         t.Require(medium == Medium::Water ? "waterBubbles" : "oilBubbles");
         t.Require(medium == Medium::Water ? "waterBubbleSprites" : "oilBubbleSprites");
     }
@@ -236,6 +241,13 @@ protected:
     // Stands the carried `prop` at `at` (local to what it is carried on) and tips it by `tilt`
     // degrees, easing out back; `tipped` once it has: a plate or pot emptied into another.
     void TipProp(Item* prop, engine::Vec3 at, float tilt, float time, std::function<void()> tipped);
+public:
+    // The same pour for a controller that is not a station on the stove (a panel of one).
+    static void PourJug(engine::Script* owner, Sfx* sfx, Item* jug, engine::GameObject* water,
+                        const engine::AudioClip& sound, const engine::Sprite& emptySprite, const PourValues& v,
+                        std::function<void()> poured);
+
+protected:
 
     const engine::AudioClip& HeatingClip() const;
     engine::Transform* BubbleContainer(Medium medium) const;
