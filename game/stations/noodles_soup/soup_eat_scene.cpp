@@ -1,5 +1,7 @@
 #include "game/stations/noodles_soup/soup_eat_scene.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -49,12 +51,13 @@ void SoupEatScene::ShowParticles() {
 
 void SoupEatScene::EatSoup() {
     const float level = soup->transform()->localPosition().y;
-    if (level == kEmptyLevel || isSlurping) return;
+    // At or below the bottom there is nothing left; a level off the 50-unit steps stops there too.
+    if (level <= kEmptyLevel || isSlurping) return;
     eatNow->SetActive(false);
     help->StopHelp();
     isSlurping = true;
     sfx->PlaySoundEffect(slurpSound);
-    const float target = level - kSpoonful;
+    const float target = std::max(level - kSpoonful, kEmptyLevel);
     Tween::MoveLocalY(soup.get(), target, kSpoonfulTime).OwnedBy(this).OnComplete([this, target] {
         isSlurping = false;
         if (target != kEmptyLevel) return;
