@@ -266,7 +266,9 @@ void MixingScene::Tick() {
             return;
         }
         mixture->color.a = std::min(1.0f, mixture->color.a + stirValues.offset * dt);
-        if (progressBarFiller && progressBarFiller->anchoredPosition().x < 0) MoveBar(progressOffset * dt);
+        // The bar stops at full: the slurry or marinade alone decides the end.
+        if (progressBarFiller && progressBarFiller->anchoredPosition().x < 0)
+            MoveBar(std::min(progressOffset * dt, -progressBarFiller->anchoredPosition().x));
         return;
     }
     if (frameCount >= kPictureTime) {

@@ -119,22 +119,24 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
     h.driver().Move(900, 300);
     h.Frame();
     EXPECT_EQ(Played()["pick"], muted ? 0 : 1);
-    ExpectNear(Hint().transform()->localPosition(), game::MixingScene::kStirHintFrom);
+    ExpectNear(Hint().transform()->localPosition(), Mixer().values().stirHintFrom);
     EXPECT_NE(Spoon().shadowObject(), nullptr);
+    const bool home = Mixer().values().vesselBecomesHome;
     float x = 0, y = 0;
     BowlPoint(x, y);
     h.driver().Move(x, y);
     h.Frame();
     h.Frame();
     ASSERT_TRUE(Mixer().inVessel());
-    EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
+    // A stirrer whose vessel is not the tool's home shows its bar when its spoon comes.
+    EXPECT_EQ(h.Find("Progress Bar")->activeSelf(), home);
     EXPECT_EQ(Played()["stir_loop"], muted ? 0 : 1);
     ASSERT_NE(Mixer().loop(), nullptr);
     EXPECT_EQ(Mixer().loop()->isPlaying(), !muted);
     EXPECT_EQ(h.Find("Spoon")->GetComponent<engine::Image>()->sprite.name(), "spoon_in_bowl");
     h.Frame();
     // Its shadow went with its children; the item reads it as none, not as a dangling object.
-    EXPECT_EQ(Spoon().shadowObject(), nullptr);
+    if (home) EXPECT_EQ(Spoon().shadowObject(), nullptr);
 
     // Half the stirring, a second outside that does not count, then the rest.
     Stir(row.doneAfter / 2);
@@ -168,7 +170,7 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
     if (!row.pictures) {
         EXPECT_GE(MixtureAlpha(), 1.0f);
     }
-    EXPECT_EQ(h.Find("Progress Bar")->activeSelf(), !row.barHidden);
+    EXPECT_EQ(h.Find("Progress Bar")->activeSelf(), !row.barHidden && home);
     EXPECT_FALSE(h.Find("Spoon")->activeSelf());
     EXPECT_EQ(h.Find("Final Particles")->activeSelf(), row.particles);
     EXPECT_FALSE(Mixer().loop()->isPlaying());
