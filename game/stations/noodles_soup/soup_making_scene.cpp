@@ -195,9 +195,7 @@ void SoupMakingScene::ShowIngredientHelp() {
 
 void SoupMakingScene::PutIngredient() {
     engine::Ref<Item> item = selectedItem;
-    GameObject* go = item->gameObject();
-    go->transform()->SetLocalPosition(kTipPosition);
-    Tween::RotateZ(go, kTipTilt, kTipTime).SetEase(Ease::OutBack).OwnedBy(this).OnComplete([this, item] {
+    TipProp(item.get(), kTipPosition, kTipTilt, kTipTime, [this, item] {
         if (!item) return;
         GameObject* go = item->gameObject();
         const std::string& name = go->name();
