@@ -326,6 +326,9 @@ void Item::Animate() {
 }
 
 void Item::ShowSprite(const Sprite& sprite) {
+    // A prop placed with its picture on "Image" alone has no rest sprite of its own; showing
+    // "none" would blank that picture into a white box on its first return home.
+    if (!sprite) return;
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {
         image->sprite = sprite;
         image->SetNativeSize();

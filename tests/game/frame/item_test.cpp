@@ -400,6 +400,19 @@ TEST_F(Props, TheShadowedItemShowsEverySpriteOnBothImages) {
     }
 }
 
+TEST_F(Props, AnItemWithItsPictureOnlyOnItsImageKeepsItThroughReleaseAndReset) {
+    Item* bowl = ItemOf("Bowl");
+    GameObject* image = h.Find("Canvas/Bowl/Image");
+    const std::string picture = "sprites/kitchen/rice_bowl_full";
+    PressOn("Bowl");
+    h.driver().Move(OnScreen("Bowl").x + 150, OnScreen("Bowl").y);
+    h.driver().Release();
+    EXPECT_EQ(SpriteOf(image), picture) << "after the release";
+    bowl->Reset();
+    EXPECT_EQ(SpriteOf(image), picture) << "after a reset";
+    EXPECT_NEAR(image->transform()->sizeDelta().x, 200, kTol);
+}
+
 // The idle animations, read at moments where the motion stands still: the squash holds its
 // second shape for 0.1 s, the hop holds its top for 0.1 s.
 TEST_F(Props, IdleAnimationsRunAndRepeatOnTheirOwnTimings) {
