@@ -1,5 +1,6 @@
 #include "engine/drive/play_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -234,7 +235,7 @@ bool CheckLine(const PlayLine& line, std::string& why) {
     };
     double number = 0;
     if (cmd == "start" || cmd == "pause" || cmd == "resume" || cmd == "release") return count(0, 0);
-    if (cmd == "scene" || cmd == "tap" || cmd == "shot") return count(1, 1);
+    if (cmd == "scene" || cmd == "tap" || cmd == "shot" || cmd == "include") return count(1, 1);
     if (cmd == "dump") return count(0, 1);
     if (cmd == "log") return true;
     if (cmd == "ads") return AdsLine(w, false, why);
@@ -295,7 +296,9 @@ std::string Stamp(double t) {
 
 }  // namespace
 
-bool PlayScript::Load(const std::string& path, std::string& why) {
+namespace {
+
+bool ReadScript(const std::string& path, std::string& text, std::string& why) {
     // A folder opens and reads as nothing, which would pass as an empty script.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -307,40 +310,71 @@ bool PlayScript::Load(const std::string& path, std::string& why) {
         why = Str(path, ": cannot be read");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
     if (in.bad()) {
         why = Str(path, ": cannot be read to the end");
         return false;
     }
-    return Parse(path, text.str(), why);
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+bool PlayScript::Load(const std::string& path, std::string& why) {
+    std::string text;
+    return ReadScript(path, text, why) && Parse(path, text, why);
 }
 
 bool PlayScript::Parse(const std::string& name, const std::string& text, std::string& why) {
     name_ = name;
     lines_.clear();
+    std::vector<std::string> open;
+    return ParseInto(name, text, open, why);
+}
+
+bool PlayScript::ParseInto(const std::string& name, const std::string& text, std::vector<std::string>& open,
+                           std::string& why) {
+    open.push_back(name);
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
-        PlayLine line{number, raw, {}};
+        PlayLine line{name, number, raw, {}};
         std::string reason;
         if (!Split(raw, line.words, reason) || (!line.words.empty() && !CheckLine(line, reason))) {
             why = Str(name, ":", number, ": ", reason);
             return false;
         }
         if (line.words.empty()) continue;
+        if (line.words[0] == "include") {
+            const std::string path =
+                (std::filesystem::path(name).parent_path() / line.words[1]).lexically_normal().string();
+            if (std::find(open.begin(), open.end(), path) != open.end()) {
+                why = Str(name, ":", number, ": ", path, " includes itself");
+                return false;
+            }
+            std::string included;
+            if (!ReadScript(path, included, reason)) {
+                why = Str(name, ":", number, ": ", reason);
+                return false;
+            }
+            if (!ParseInto(path, included, open, why)) return false;
+            continue;
+        }
         size_t first = raw.find_first_not_of(" \t");
         line.text = raw.substr(first);
         size_t last = line.text.find_last_not_of(" \t\r");
         line.text.erase(last + 1);
         lines_.push_back(std::move(line));
     }
+    open.pop_back();
     return true;
 }
 
 int PlayScript::Run(Driver& d, std::ostream& out) {
     int passed = 0, failed = 0;
-    auto where = [&](const PlayLine& l) { return Str(name_, ":", l.number, ": "); };
+    auto where = [&](const PlayLine& l) { return Str(l.file, ":", l.number, ": "); };
     auto finish = [&](int code) {
         out << passed << " passed, " << failed << " failed\n";
         out.flush();

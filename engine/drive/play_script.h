@@ -10,6 +10,7 @@ class Driver;
 
 // One line of a play script, split into words ("Water Jug" quoted stays one word).
 struct PlayLine {
+    std::string file;  // the script the line was written in (an included one keeps its own)
     int number = 0;
     std::string text;
     std::vector<std::string> words;
@@ -22,12 +23,16 @@ class PlayScript {
 public:
     // False with the reason ("FILE:LINE: …") when a line cannot be read at all.
     bool Load(const std::string& path, std::string& why);
+    // `include FILE` lines are replaced by that script's lines, FILE read from the including
+    // script's folder.
     bool Parse(const std::string& name, const std::string& text, std::string& why);
     int Run(Driver& driver, std::ostream& out);
 
     const std::vector<PlayLine>& lines() const { return lines_; }
 
 private:
+    bool ParseInto(const std::string& name, const std::string& text, std::vector<std::string>& open,
+                   std::string& why);
     std::string name_;
     std::vector<PlayLine> lines_;
 };

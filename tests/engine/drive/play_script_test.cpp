@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/audio/sound_log.h"
@@ -90,6 +92,45 @@ TEST(PlayScriptParse, QuotesCommentsAndBlankLines) {
     EXPECT_EQ(script.lines()[0].number, 3);
     EXPECT_EQ(script.lines()[0].words, (std::vector<std::string>{"tap", "Water Jug"}));
     EXPECT_EQ(script.lines()[1].words.size(), 4u);
+}
+
+// Plays share their stretches by including one another; a line read from an included script
+// is named by that script's file and line.
+TEST(PlayScriptLoad, AnIncludedScriptRunsInPlaceAndNamesItsOwnLines) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "includes";
+    fs::create_directories(dir / "parts");
+    auto write = [&](const fs::path& path, const std::string& text) { std::ofstream(path) << text; };
+    write(dir / "parts/stove.play", "# the stove\ntap \"Power Button\"\ninclude ../lid.play\n");
+    write(dir / "lid.play", "expect active Lid\n");
+    write(dir / "main.play", "start\ninclude parts/stove.play\nwait 1\n");
+    write(dir / "loop.play", "log here\ninclude loop.play\n");
+    write(dir / "gap.play", "include parts/none.play\n");
+    write(dir / "bad.play", "include parts/broken.play\n");
+    write(dir / "parts/broken.play", "\nwait soon\n");
+
+    PlayScript script;
+    std::string why;
+    ASSERT_TRUE(script.Load((dir / "main.play").string(), why)) << why;
+    std::vector<std::string> seen;
+    for (const auto& line : script.lines())
+        seen.push_back(fs::path(line.file).filename().string() + ":" + std::to_string(line.number) + " " + line.text);
+    EXPECT_EQ(seen, (std::vector<std::string>{"main.play:1 start", "stove.play:2 tap \"Power Button\"",
+                                              "lid.play:1 expect active Lid", "main.play:3 wait 1"}));
+
+    const struct {
+        const char* file;
+        std::string reason;
+    } wrong[] = {
+        {"loop.play", "loop.play:2: " + (dir / "loop.play").string() + " includes itself"},
+        {"gap.play", "gap.play:1: " + (dir / "parts/none.play").string() + ": cannot be read"},
+        {"bad.play", "broken.play:2: \"wait\" needs a number of seconds"},
+    };
+    for (const auto& c : wrong) {
+        PlayScript bad;
+        EXPECT_FALSE(bad.Load((dir / c.file).string(), why)) << c.file;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
 }
 
 int RunText(const std::string& text, std::string& output) {
