@@ -92,7 +92,7 @@ TEST_P(SlurryRun, FlourThenWaterThenTheSpoon) {
     w.CheckEvents(2 * kStep, 3 * kStep);
     w.CheckSounds({{"water_pour", 1.65}, {"voice over", 5.9}, {"slide_out", 6.6}, {"slide_in", 6.8}}, muted, 2 * kStep);
     EXPECT_TRUE(p.progressBar->activeSelf());
-    EXPECT_EQ(SpoonSprite(), "sprites/kitchen/spoon_in_bowl");
+    EXPECT_EQ(SpoonSprite(), "sprites/kitchen/spoon_in_slurry");
     ExpectNear(Hint().transform()->localPosition(), {-132, -190, 0});
     EXPECT_TRUE(Hint().isShowingHelp);
 }
@@ -120,7 +120,7 @@ TEST_F(SlurryTest, StirringCountsOnlyInTheBowlAndTheSameLoopComesBack) {
 
     BackIntoTheBowl();
     EXPECT_TRUE(p.inVessel());
-    EXPECT_EQ(SpoonSprite(), "sprites/kitchen/spoon_in_bowl");
+    EXPECT_EQ(SpoonSprite(), "sprites/kitchen/spoon_in_slurry");
     EXPECT_EQ(p.loop(), loop);
     EXPECT_TRUE(loop->isPlaying()) << "the same source plays again";
     StirInTheBowl(1 / 0.175 - 2 - 0.2);

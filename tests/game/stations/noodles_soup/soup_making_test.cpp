@@ -142,7 +142,7 @@ TEST_P(SoupRun, TheSlurryPouredTheSoupThickensAndTheStoveGoesOff) {
     EXPECT_FALSE(Blocked()) << "the spoon must be free to take";
     // Stirring only changes the spoon's picture; the soup is done 8 s on whatever happens.
     ASSERT_GE(CarryOnto(kPotSpoon, "Pot", [&] { return s.addingIng(); }), 0);
-    EXPECT_EQ(s.spoonImage->sprite.path(), "sprites/kitchen/spoon_in_bowl");
+    EXPECT_EQ(s.spoonImage->sprite.path(), "sprites/kitchen/spoon_in_soup");
     t.RunUntil(15.6);
     t.CheckEvents(2 * kStep, 3 * kStep);
     t.CheckSounds({{"slurry_drip", 1}, {"voice over", 5.2}, {"slide_out", 6.1}, {"slide_in", 6.2}, {"boiling_loop", 7.45}},
