@@ -344,7 +344,7 @@ void StationScene::TurnOff() {
         if (v.fade == Fade::HeatingSound) sfx->PlaySoundEffectFade(HeatingClip(), 1, 0, v.fadeTime, false);
         if (v.fade == Fade::StoveSound) sfx->PlaySoundEffectFade(stoveSound, 1, 0, v.fadeTime, false);
     }
-    LightBurners(false);
+    if (v.burnersOut) LightBurners(false);
     if (v.cancelPuffs) CancelInvoke("SmokeAnimation");
     if (v.fadeBubbles) FadeBubbles(heatingValues.medium, v.fadeTime);
     if (v.buttonOff) {
@@ -432,20 +432,33 @@ void StationScene::PourJug(engine::Script* owner, Sfx* player, Item* jug, GameOb
 void StationScene::PourBottle(Item* bottle, GameObject* pan, const engine::AudioClip& sound,
                               const engine::AudioClip& outSound, const OilPourValues& v,
                               std::function<void()> poured) {
-    Transform* oil = pan->transform()->Find("Oil");
-    if (!oil) {
-        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the pan \"", pan->Path(),
-                       "\" has no child \"Oil\" to fill"));
-        return;
+    PourBottle(bottle, pan, PourParts{}, sound, outSound, v, std::move(poured));
+}
+
+void StationScene::PourBottle(Item* bottle, GameObject* pan, const PourParts& parts, const engine::AudioClip& sound,
+                              const engine::AudioClip& outSound, const OilPourValues& v,
+                              std::function<void()> poured) {
+    GameObject* fills = parts.layer;
+    if (!fills) {
+        Transform* oil = pan->transform()->Find("Oil");
+        if (!oil) {
+            Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the pan \"", pan->Path(),
+                           "\" has no child \"Oil\" to fill"));
+            return;
+        }
+        fills = oil->gameObject();
     }
     engine::Ref<Item> held(bottle);
-    engine::Ref<GameObject> layer(oil->gameObject());
+    engine::Ref<GameObject> layer(fills);
+    engine::Ref<GameObject> swirl(parts.swirl);
+    engine::Ref<Transform> level(parts.level);
+    const bool growSwirl = parts.growSwirl && parts.swirl;
     bottle->transform()->SetParent(pan->transform());
     bottle->DoAnimate(false);
     bottle->transform()->SetAnchoredPosition(v.at);
     Tween::RotateZ(bottle->gameObject(), v.tilt, v.tiltTime)
         .OwnedBy(this)
-        .OnComplete([this, held, layer, sound, outSound, v, poured = std::move(poured)] {
+        .OnComplete([this, held, layer, swirl, level, growSwirl, sound, outSound, v, poured = std::move(poured)] {
             if (!held || !layer) return;
             GameObject* go = held->gameObject();
             if (auto* stream = go->GetComponentInChildren<engine::ParticleSystem>()) {
@@ -454,11 +467,17 @@ void StationScene::PourBottle(Item* bottle, GameObject* pan, const engine::Audio
                 Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the bottle \"", go->Path(),
                                "\" has no particle system for its stream"));
             }
+            if (level) Tween::MoveLocalY(level->gameObject(), v.levelY, v.levelTime).SetDelay(v.levelDelay);
+            if (growSwirl && swirl) Tween::Scale(swirl.get(), {1, 1, 1}, v.swirlTime).SetDelay(v.swirlDelay);
             if (sfx) sfx->PlaySoundEffect(sound, v.soundDelay);
             auto s = Tween::Sequence(this);
             s.AppendInterval(v.fillDelay);
             s.Append(Tween::Scale(layer.get(), {1, 1, 1}, v.fillTime));
             s.AppendInterval(0.1f);
+            if (swirl)
+                s.AppendCallback([swirl] {
+                    if (swirl) swirl->SetActive(false);
+                });
             s.Append(Tween::RotateZ(go, 0, v.backTime));
             s.AppendInterval(0.1f);
             s.AppendCallback([this, outSound, v] {

@@ -85,6 +85,7 @@ public:
         bool cancelPuffs = true;
         bool fadeBubbles = true;
         bool buttonOff = true;
+        bool burnersOut = true;  // false: the stove is left on, still cooking
         float nextButtonDelay = 2.05f;
     };
     struct HandOffValues {
@@ -116,6 +117,15 @@ public:
         float outSoundDelay = 0.34f;
         float outTime = 0.65f;
         float endWait = 0.25f;
+        float swirlDelay = 0.5f, swirlTime = 0.75f;
+        float levelY = -25, levelDelay = 0.5f, levelTime = 3.5f;
+    };
+    // What a pour moves besides the bottle; each may be left unset.
+    struct PourParts {
+        engine::GameObject* layer = nullptr;  // grows to full in the pan; unset: the pan's "Oil"
+        engine::GameObject* swirl = nullptr;  // hidden once the layer is full
+        bool growSwirl = true;                // and grown while the pour runs
+        engine::Transform* level = nullptr;   // what is left in the bottle, sinking
     };
     struct HandlerValues {
         bool blocker = false;  // shown while an item is held
@@ -236,6 +246,9 @@ protected:
     // Pours `bottle` into `pan` (a child "Oil" scaled down) with `sound` and `outSound`, then puts
     // the bottle home hidden and calls `poured`. Gone with the controller, or with the bottle.
     void PourBottle(Item* bottle, engine::GameObject* pan, const engine::AudioClip& sound,
+                    const engine::AudioClip& outSound, const OilPourValues& v, std::function<void()> poured);
+    // The same into `parts.layer`, with the swirl and the sinking level when they are set.
+    void PourBottle(Item* bottle, engine::GameObject* pan, const PourParts& parts, const engine::AudioClip& sound,
                     const engine::AudioClip& outSound, const OilPourValues& v, std::function<void()> poured);
 
     // Stands the carried `prop` at `at` (local to what it is carried on) and tips it by `tilt`
