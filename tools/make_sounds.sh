@@ -138,6 +138,15 @@ out "$work/undo.wav" "$sounds/topping_off.ogg" -8
 sox -q -n -r 44100 -c 1 "$work/rice_pour.wav" synth 0.9 whitenoise bandpass 3200 2000 tremolo 38 90 fade q 0.03 0.9 0.4
 out "$work/rice_pour.wav" "$sounds/rice_pour.ogg" -12
 
+# The orange chicken at the pan: chopped chilli scattering in, the battered chicken landing in
+# the hot oil with a soft thud and a long sizzle.
+sox -q -n -r 44100 -c 1 "$work/chilli.wav" synth 0.05 sine 1500-900 fade q 0.002 0.05 0.04 : synth 0.04 sine 1700-1100 fade q 0.002 0.04 0.03 : synth 0.05 sine 1300-800 fade q 0.002 0.05 0.04
+out "$work/chilli.wav" "$sounds/chilli_drop.ogg" -10
+sox -q -n -r 44100 -c 1 "$work/thud.wav" synth 1.4 sine 140-60 fade q 0.005 1.4 1.3
+sox -q -n -r 44100 -c 1 "$work/hiss.wav" synth 1.4 whitenoise highpass 2400 tremolo 23 60 fade q 0.03 1.4 0.9
+sox -q -m "$work/thud.wav" "$work/hiss.wav" "$work/chicken_in.wav"
+out "$work/chicken_in.wav" "$sounds/chicken_in.ogg" -9
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0
