@@ -133,6 +133,16 @@ public:
         std::string guardItem;  // the released item's name for Guard::ItemNamed
         bool resetOnPause = true;
         float helpPathDelay = 0.5f;
+
+        // The blocker while an item is held, the guard freed by every release, and no pause
+        // handler: the frying and the rice making stations' handlers.
+        static HandlerValues BlockerAndGuard() {
+            HandlerValues v;
+            v.blocker = true;
+            v.guard = Guard::Always;
+            v.resetOnPause = false;
+            return v;
+        }
     };
 
     // Set in the scene. `help` and `settingsButton` are required of every station; a station

@@ -43,9 +43,7 @@ NoodlesFryingScene::NoodlesFryingScene() {
     showHelp = true;
     startValues.findSfx = false;
     stoveValues.setsShowHelp = false;
-    handlerValues.blocker = true;
-    handlerValues.guard = Guard::Always;
-    handlerValues.resetOnPause = false;
+    handlerValues = HandlerValues::BlockerAndGuard();
     handOffValues.form = Form::NoAnimation;
     seasoningValues = ValuesOf(Seasoner::NoodlesFrying);
 }
