@@ -147,6 +147,15 @@ sox -q -n -r 44100 -c 1 "$work/hiss.wav" synth 1.4 whitenoise highpass 2400 trem
 sox -q -m "$work/thud.wav" "$work/hiss.wav" "$work/chicken_in.wav"
 out "$work/chicken_in.wav" "$sounds/chicken_in.ogg" -9
 
+# The orange: the knife's slice through it and down onto the board, a wet squish while a half
+# is pressed on the squeezer.
+sox -q -n -r 44100 -c 1 "$work/slice.wav" synth 0.22 whitenoise bandpass 2800 1600 fade q 0.01 0.22 0.12 : synth 0.06 sine 220-110 fade q 0.002 0.06 0.05
+out "$work/slice.wav" "$sounds/knife_cut.ogg" -8
+sox -q -n -r 44100 -c 1 "$work/squeeze_a.wav" synth 2.8 brownnoise lowpass 800 tremolo 3 85 fade q 0.2 2.8 0.6
+sox -q -n -r 44100 -c 1 "$work/squeeze_b.wav" synth 2.8 pinknoise bandpass 1800 900 tremolo 11 90 fade q 0.2 2.8 0.6 gain -6
+sox -q -m "$work/squeeze_a.wav" "$work/squeeze_b.wav" "$work/squeeze.wav"
+out "$work/squeeze.wav" "$sounds/squeeze.ogg" -10
+
 # The music: a cheerful eight-bar tune in C major over a soft bass, 120 bpm; every note fades
 # to silence inside its own length, so the loop's seam has no click.
 melody=(523 659 784 659 698 880 784 0 659 784 880 784 698 659 587 0

@@ -39,6 +39,7 @@ inline constexpr const char* kRiceMaking = "Rice Making Scene";
 inline constexpr const char* kRiceEating = "Rice Eating Scene";
 inline constexpr const char* kMarinating = "Marinating Scene";
 inline constexpr const char* kChickenFrying = "Chicken Frying Scene";
+inline constexpr const char* kFruitCutting = "Fruit Cutting Scene";
 inline constexpr const char* kJuiceMaking = "Juice Making Scene";
 inline constexpr const char* kChickenCooking = "Chicken Cooking Scene";
 inline constexpr const char* kOrangeChickenEating = "Orange Chicken Eating Scene";
@@ -53,7 +54,8 @@ inline constexpr std::array kBuildOrder = {
     kSoupNoodlesStraining, kNoodlesFrying,  kNoodlesEating,     kSoupMaking,        kSoupEat,
     kSoupNoodlesEating, kIngredients,       kDumplingMaking,    kDumplingBoiling,   kDumplingEating,
     kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating, kRiceMaking,        kRiceEating,
-    kMarinating,        kChickenFrying,     kJuiceMaking,       kChickenCooking,    kOrangeChickenEating, kFriesDressing,
+    kMarinating,        kChickenFrying,     kFruitCutting,      kJuiceMaking,       kChickenCooking,
+    kOrangeChickenEating, kFriesDressing,
     kSelectionFromServing,
 };
 }  // namespace SceneNames

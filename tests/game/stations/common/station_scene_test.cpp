@@ -522,6 +522,8 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         // No vegetables to offer would leave the rice station stuck after the rice.
         {"Rice Making Scene", "ingredients", "[]", "RiceMakingScene.ingredients"},
         {"Rice Making Scene", "smoke", "null", "RiceMakingScene.smoke"},  // the seasoning's steam
+        {"Fruit Cutting Scene", "knife", "null", "FruitCuttingScene.knife"},
+        {"Juice Making Scene", "blocker", "null", "JuiceMakingScene.blocker"},  // inherited
     };
     const std::string dir = testing::TempDir() + "platterly-required-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
