@@ -222,3 +222,32 @@ TEST(FruitCuttingScene, ABoardWithoutTheFruitsPictureNamesItAndKeepsTheFruit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board without the cut picture says so, and the way on comes all the same.
+TEST(FruitCuttingScene, AMissingCutPictureIsNamedAndTheWayOnStillComes) {
+    const std::string dir = testing::TempDir() + "platterly-fruit-sliced-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(support::WriteSceneVariant("Fruit Cutting Scene", "slicedFruitsOnBoard", R"("@Canvas/Knife")", dir,
+                                           "Fruit Without Halves"));
+    engine::DriveOptions options;
+    options.sceneDirs = {dir};
+    support::Harness h(options);
+    ASSERT_TRUE(h.LoadScene("Fruit Without Halves"));
+    h.Advance(0.6);
+    auto& s = *h.Find("SceneManager")->GetComponent<FruitCuttingScene>();
+    s.SetSelectedItem(h.Find("Canvas/Orange")->GetComponent<Item>());
+    s.ItemOnTriggerEnter(s.choppinBoard.get()->gameObject());
+    h.Advance(0.5);
+    GameObject* line = s.fruitOnBoard()->Find("Dotted Line")->gameObject();
+    s.SetSelectedItem(s.knife.get());
+    engine::Log::ExpectError("has no cut picture \"Orange\"");
+    s.ItemOnTriggerEnter(line);
+    h.Advance(FruitCuttingScene::kCutTime + 1 + 0.1);
+    EXPECT_TRUE(h.Find("Next Button")->activeSelf());
+    EXPECT_EQ(s.settingsButton->storedNextScene(), "Juice Making Scene");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -5,12 +5,15 @@
 #include "game/stations/rice_chicken/juice_making_scene.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/stage.h"
@@ -206,6 +209,37 @@ TEST_F(JuiceMakingTest, PausingWhileHoldingPutsTheHalfBack) {
     h.driver().Release();
     EXPECT_TRUE(half.canDrag);
     EXPECT_GE(Press("2"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A squeezer without a head to turn says so; the juice still comes, and the way on with it.
+TEST(JuiceMakingScene, ASqueezerWithoutAHeadIsNamedAndTheJuiceStillComes) {
+    const std::string dir = testing::TempDir() + "platterly-juice-head-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(support::WriteSceneVariant("Juice Making Scene", "squeezer", R"("@Canvas/Squeezer Shadow")", dir,
+                                           "Juice Without Head"));
+    engine::DriveOptions options;
+    options.sceneDirs = {dir};
+    support::Harness h(options);
+    ASSERT_TRUE(h.LoadScene("Juice Without Head"));
+    h.Advance(0.6);
+    auto& s = *h.Find("SceneManager")->GetComponent<JuiceMakingScene>();
+    const float empty = s.jugJuice->transform()->localPosition().y;
+    engine::Log::ExpectError("has no head to turn");
+    for (const char* half : {"1", "2"}) {
+        SCOPED_TRACE(half);
+        s.SetSelectedItem(h.Find(std::string("Canvas/Fruits/Plate/") + half)->GetComponent<Item>());
+        s.ItemOnTriggerEnter(h.Find("Squeezer"));
+        EXPECT_TRUE(s.blocker->activeSelf());
+        h.Advance(JuiceMakingScene::kPressTime + JuiceMakingScene::kAfterFling + 0.1);
+    }
+    EXPECT_EQ(s.pressed(), 2);
+    EXPECT_NEAR(s.jugJuice->transform()->localPosition().y, empty + 2 * JuiceMakingScene::kJuicePerHalf, 1e-2f);
+    EXPECT_TRUE(h.Find("Next Button")->activeSelf());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
