@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/object.h"
 #include "engine/core/type.h"
@@ -68,5 +70,17 @@ private:
     bool started_ = false;
     bool live_ = false;
 };
+
+// The component as a T, or null: dynamic_cast, remembering for each type of component
+// whether it can be a T at all, since a failed cast walks its bases comparing their names
+// and a search through the world fails on almost every component it meets.
+template <typename T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    static std::unordered_map<const std::type_info*, bool> can;
+    const auto [it, fresh] = can.try_emplace(&typeid(*c), false);
+    if (fresh) it->second = dynamic_cast<T*>(c) != nullptr;
+    return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
 
 }  // namespace engine

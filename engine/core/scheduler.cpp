@@ -15,15 +15,23 @@ constexpr int kMaxCatchUp = 1000;
 }  // namespace
 
 void Scheduler::AddCall(Component* owner, const MethodInfo* method, double due, float period, bool repeating) {
-    calls_.push_back(Call{RefBase(owner), method, due, period, repeating, nextSeq_++});
+    calls_.push_back(Call{RefBase(owner), owner, method, due, period, repeating, nextSeq_++});
+    ++held_[owner];
+}
+
+void Scheduler::Release(const Object* owner) {
+    auto it = held_.find(owner);
+    if (it != held_.end() && --it->second <= 0) held_.erase(it);
 }
 
 void Scheduler::CancelCalls(const Component* owner, const std::string* method) {
+    if (!Owns(owner)) return;
     for (auto& c : calls_)
         if (c.owner.Raw() == owner && (!method || c.method->name == *method)) c.cancelled = true;
 }
 
 bool Scheduler::HasCalls(const Component* owner, const std::string* method) const {
+    if (!Owns(owner)) return false;
     for (const auto& c : calls_)
         if (!c.cancelled && c.owner.Raw() == owner && (!method || c.method->name == *method)) return true;
     return false;
@@ -31,7 +39,8 @@ bool Scheduler::HasCalls(const Component* owner, const std::string* method) cons
 
 long Scheduler::AddRoutine(Component* owner, Routine::Handle h) {
     long id = nextRoutine_++;
-    routines_.push_back(Running{RefBase(owner), h, id});
+    routines_.push_back(Running{RefBase(owner), owner, h, id});
+    ++held_[owner];
     long outer = runningRoutine_;
     runningRoutine_ = id;
     h.resume();
@@ -41,11 +50,13 @@ long Scheduler::AddRoutine(Component* owner, Routine::Handle h) {
 }
 
 void Scheduler::StopRoutine(const Component* owner, long id) {
+    if (!Owns(owner)) return;
     for (auto& r : routines_)
         if (r.id == id && r.owner.Raw() == owner) r.stopped = true;
 }
 
 void Scheduler::StopRoutines(const Component* owner) {
+    if (!Owns(owner)) return;
     for (auto& r : routines_)
         if (r.owner.Raw() == owner) r.stopped = true;
 }
@@ -104,17 +115,23 @@ void Scheduler::TickRoutines(bool endOfFrame) {
 }
 
 void Scheduler::Sweep() {
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner.Raw(); });
+    std::erase_if(calls_, [&](const Call& c) {
+        if (!c.cancelled && c.owner.Raw()) return false;
+        Release(c.key);
+        return true;
+    });
     std::erase_if(routines_, [&](Running& r) {
         if (!r.stopped && r.owner.Raw()) return false;
         if (r.id == runningRoutine_) return false;
         r.handle.destroy();
+        Release(r.key);
         return true;
     });
 }
 
 void Scheduler::Clear() {
     calls_.clear();
+    held_.clear();
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -36,6 +37,7 @@ public:
 private:
     struct Call {
         RefBase owner;
+        const Object* key;  // the owner, for the count once it is gone
         const MethodInfo* method;
         double due;
         float period;
@@ -45,18 +47,24 @@ private:
     };
     struct Running {
         RefBase owner;
+        const Object* key;
         Routine::Handle handle;
         long id;
         bool stopped = false;
     };
     void TickRoutines(bool endOfFrame);
     void Sweep();
+    bool Owns(const Object* owner) const { return held_.count(owner) != 0; }
+    void Release(const Object* owner);
 
     std::vector<Call> calls_;
     std::vector<Running> routines_;
     long nextSeq_ = 1;
     long nextRoutine_ = 1;
     long runningRoutine_ = 0;  // the routine being resumed, which must not be freed under itself
+    // Calls and routines held for each owner: a component going away with none (most of a
+    // scene at its teardown) needs no search through them.
+    std::unordered_map<const Object*, int> held_;
 };
 
 }  // namespace engine

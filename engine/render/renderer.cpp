@@ -241,7 +241,7 @@ void DrawTree(GameObject* go, DrawContext& ctx) {
     std::vector<Drawable*> drawables;
     for (const auto& c : go->components())
         if (c->enabled() && !c->IsDestroying())
-            if (auto* d = dynamic_cast<Drawable*>(c.get())) drawables.push_back(d);
+            if (auto* d = ComponentCast<Drawable>(c.get())) drawables.push_back(d);
     for (Drawable* d : drawables) d->Enter(ctx);
     for (Drawable* d : drawables) d->Draw(ctx);
     for (size_t i = 0; i < go->children().size(); ++i) DrawTree(go->children()[i].get(), ctx);

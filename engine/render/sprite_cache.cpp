@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/render/display_list.h"
 #include "engine/render/sprite_info.h"
+#include "engine/render/svg_raster.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -126,14 +127,10 @@ struct SpriteCache::State {
         }
     }
 
-    // The SVG rasterised at rw x rh and brought to exactly w x h, so drawing it is a copy
-    // without scaling. Touches nothing shared: several run side by side.
-    static SDL_Surface* RasteriseSvg(const std::string& file, int w, int h, int rw, int rh) {
-        SDL_RWops* rw_ops = SDL_RWFromFile(file.c_str(), "rb");
-        if (!rw_ops) return nullptr;
-        // Fits the picture inside the box, keeping its shape.
-        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
-        SDL_RWclose(rw_ops);
+    // The SVG rasterised at rw x rh (made whole, or in bands the caller made) and brought to
+    // exactly w x h, so drawing it is a copy without scaling. Touches nothing shared.
+    static SDL_Surface* Finish(SvgRaster& raster, int w, int h) {
+        SDL_Surface* raw = raster.Take();
         if (!raw || (raw->w == w && raw->h == h)) return raw;
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, raw->format->format);
         if (out && SDL_SoftStretchLinear(raw, nullptr, out, nullptr) != 0) {
@@ -143,6 +140,14 @@ struct SpriteCache::State {
         SDL_FreeSurface(raw);
         return out;
     }
+
+    static SDL_Surface* RasteriseSvg(const std::string& file, int w, int h, int rw, int rh) {
+        SvgRaster raster(file, rw, rh);
+        raster.MakeAll(Threads());
+        return Finish(raster, w, h);
+    }
+
+    static int Threads() { return int(std::max(1u, std::min(std::thread::hardware_concurrency(), 8u))); }
 
     static SDL_Surface* RasteriseSvg(const Sprite& sprite, const std::string& file, int w, int h) {
         int rw = 0, rh = 0;
@@ -267,7 +272,7 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
     struct Job {
         std::string file;
         int w, h, rw, rh;
-        SDL_Surface* surface = nullptr;
+        std::unique_ptr<SvgRaster> raster;
     };
     std::vector<Job> jobs;
     std::set<State::Key> seen;
@@ -277,31 +282,41 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
         const int w = std::clamp(int(std::lround(want.width)), 1, kLargest);
         const int h = std::clamp(int(std::lround(want.height)), 1, kLargest);
         if (s.files.count({*file, w, h}) || !seen.insert({*file, w, h}).second) continue;
-        Job job{*file, w, h, 0, 0};
+        Job job{*file, w, h, 0, 0, nullptr};
         State::RasterSize(want.sprite, w, h, job.rw, job.rh);
+        job.raster = std::make_unique<SvgRaster>(job.file, job.rw, job.rh);
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return 0;
+    const int threads = State::Threads();
+    // A big picture (a backdrop) is cut into bands, so it is not the one all wait for.
+    struct Task {
+        size_t job;
+        int band;
+        long pixels;
+    };
+    std::vector<Task> tasks;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const int bands = jobs[j].raster->Plan();
+        for (int b = 0; b < bands; ++b) tasks.push_back({j, b, long(jobs[j].rw) * jobs[j].rh / bands});
+    }
     // The biggest first, so the last to finish is a small one.
-    std::stable_sort(jobs.begin(), jobs.end(),
-                     [](const Job& a, const Job& b) { return long(a.rw) * a.rh > long(b.rw) * b.rh; });
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.pixels > b.pixels; });
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next++) < jobs.size();)
-            jobs[i].surface = State::RasteriseSvg(jobs[i].file, jobs[i].w, jobs[i].h, jobs[i].rw, jobs[i].rh);
+        for (size_t i; (i = next++) < tasks.size();) jobs[tasks[i].job].raster->Make(tasks[i].band);
     };
-    const size_t helpers =
-        std::min<size_t>(jobs.size() - 1, std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)) - 1);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    std::vector<std::thread> helpers;
+    for (size_t i = 0; i + 1 < std::min(tasks.size(), size_t(threads)); ++i) helpers.emplace_back(work);
     work();
-    for (auto& t : threads) t.join();
+    for (auto& t : helpers) t.join();
     int made = 0;
     // Textures are made on this thread; a file that failed is left to the draw, which says why.
     for (Job& job : jobs) {
-        if (!job.surface) continue;
-        s.Keep(s.files[{job.file, job.w, job.h}], job.surface);
-        SDL_FreeSurface(job.surface);
+        SDL_Surface* surface = State::Finish(*job.raster, job.w, job.h);
+        if (!surface) continue;
+        s.Keep(s.files[{job.file, job.w, job.h}], surface);
+        SDL_FreeSurface(surface);
         ++made;
     }
     return made;
