@@ -306,7 +306,13 @@ bool Renderer::InitForWindow(void* sdlWindow, std::string& why) {
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        // SDL would show a software renderer's picture through an accelerated one, here that
+        // same GL rasteriser, uploading the whole window every frame: it is written to the
+        // display as it is instead.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) {
         why = Str("no renderer for the window: ", SDL_GetError());
         return false;
