@@ -479,8 +479,18 @@ void Renderer::WarmSprite(const Sprite& sprite, int pixelWidth, int pixelHeight)
     if (S().ready) S().sprites.Warm(sprite, pixelWidth, pixelHeight);
 }
 
+void Renderer::WarmText(const std::string& text, const TextStyle& style, const WorldQuad& quad) {
+    const int pixels = ScreenDrawContext::PixelSize(style);
+    if (S().ready && !text.empty() && pixels >= 1)
+        ScreenDrawContext::Lines(S().texts, text, pixels, style.bold, style.alignment, ScreenDrawContext::ToPixels(quad));
+}
+
 long Renderer::spritesRasterised() {
     return S().sprites.rasterised();
+}
+
+long Renderer::textsRendered() {
+    return S().texts.rendered();
 }
 
 long Renderer::framesDrawn() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/math.h"
+#include "engine/render/draw_context.h"
 
 namespace engine {
 
@@ -45,8 +46,11 @@ public:
     static bool drawsEveryFrame();
     // Rasterises a sprite for a later draw at that pixel size (see SpriteWarmer).
     static void WarmSprite(const Sprite& sprite, int pixelWidth, int pixelHeight);
-    // Sprite pictures rasterised since the start.
+    // Renders a text for a later draw on the quad, as a text component draws it.
+    static void WarmText(const std::string& text, const TextStyle& style, const WorldQuad& quad);
+    // Sprite pictures rasterised, and texts rendered, since the start.
     static long spritesRasterised();
+    static long textsRendered();
     // Frames drawn since the start, for a test or a bench to see that a draw happened.
     static long framesDrawn();
     // Wall time spent drawing frames since the start, for a bench.

@@ -219,21 +219,33 @@ void ScreenDrawContext::Picture(const Texture& texture, const WorldQuad& quad, C
 void ScreenDrawContext::Text(const std::string& text, const TextStyle& style, const WorldQuad& quad,
                              Color tint) {
     if (Hidden() || text.empty()) return;
+    const int pixels = PixelSize(style);
+    if (pixels < 1) return;
+    TextIn(text, pixels, style.bold, style.alignment, ToPixels(quad), tint);
+}
+
+int ScreenDrawContext::PixelSize(const TextStyle& style) {
     const float pixels = style.fontSize * Screen::canvasScale() * style.scale;
-    if (!(pixels >= 1)) return;
-    TextIn(text, int(std::lround(pixels)), style.bold, style.alignment, ToPixels(quad), tint);
+    return pixels >= 1 ? int(std::lround(pixels)) : 0;
+}
+
+const TextCache::Rendered* ScreenDrawContext::Lines(TextCache& texts, const std::string& text, int pixelSize,
+                                                    bool bold, TextAnchor alignment, const PixelQuad& q) {
+    const float w = Distance(q[0], q[3]), h = Distance(q[0], q[1]);
+    if (w < 1 || h < 1) return nullptr;
+    const int column = int(alignment) % 3;
+    const auto align = column == 0   ? TextCache::Align::Left
+                       : column == 1 ? TextCache::Align::Center
+                                     : TextCache::Align::Right;
+    return texts.Get(text, pixelSize, bold, int(w), align);
 }
 
 void ScreenDrawContext::TextIn(const std::string& text, int pixelSize, bool bold, TextAnchor alignment,
                                const PixelQuad& q, Color color) {
     if (Hidden()) return;
     const float w = Distance(q[0], q[3]), h = Distance(q[0], q[1]);
-    if (w < 1 || h < 1) return;
     const int column = int(alignment) % 3, row = int(alignment) / 3;  // row 0 is the top
-    const auto align = column == 0   ? TextCache::Align::Left
-                       : column == 1 ? TextCache::Align::Center
-                                     : TextCache::Align::Right;
-    const TextCache::Rendered* r = texts_.Get(text, pixelSize, bold, int(w), align);
+    const TextCache::Rendered* r = Lines(texts_, text, pixelSize, bold, alignment, q);
     if (!r || r->width <= 0 || r->height <= 0) return;
     const float tw = float(r->width), th = float(r->height);
     // In the quad's own frame: x along its bottom edge, y up its left edge, from the bottom left.

@@ -6,11 +6,11 @@
 
 #include "engine/render/display_list.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/text_cache.h"
 
 namespace engine {
 
 class SpriteCache;
-class TextCache;
 
 // Four corners in target pixels, origin at the top left: bottom left, top left, top right,
 // bottom right of what they bound.
@@ -39,6 +39,11 @@ public:
     // `uv` as for Sprite: min x, min y, max x, max y, y up.
     void Fill(SDL_Texture* texture, const PixelQuad& quad, Color color,
               const std::array<float, 4>& uv = {0, 0, 1, 1});
+    // The text's size in pixels on this screen; 0 when too small to draw.
+    static int PixelSize(const TextStyle& style);
+    // The lines of text as drawn inside the quad (wrapped at its width), made when new.
+    static const TextCache::Rendered* Lines(TextCache& texts, const std::string& text, int pixelSize, bool bold,
+                                            TextAnchor alignment, const PixelQuad& quad);
     // Text inside the quad, aligned, wrapped at its width and cut at its edges.
     void TextIn(const std::string& text, int pixelSize, bool bold, TextAnchor alignment,
                 const PixelQuad& quad, Color color);

@@ -15,6 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -23,9 +24,33 @@ namespace {
 // What a frame may spend on pictures for later.
 constexpr double kBudgetSeconds = 0.004;
 
+// A picture at a pixel size, or a text as its component draws it.
 struct Job {
     Sprite sprite;
-    int width, height;
+    int width = 0, height = 0;
+    std::string text;
+    TextStyle style;
+    WorldQuad quad{};
+};
+
+// Takes down what a text component would draw, drawing nothing.
+class TextsContext : public DrawContext {
+public:
+    explicit TextsContext(std::vector<Job>& out) : out_(out) {}
+    void Sprite(const engine::Sprite&, const WorldQuad&, Color, const std::array<float, 4>&) override {}
+    void Picture(const Texture&, const WorldQuad&, Color) override {}
+    void Text(const std::string& text, const TextStyle& style, const WorldQuad& quad, Color) override {
+        Job job;
+        job.text = text;
+        job.style = style;
+        job.quad = quad;
+        out_.push_back(std::move(job));
+    }
+    void PushClip(const WorldQuad&) override {}
+    void PopClip() override {}
+
+private:
+    std::vector<Job>& out_;
 };
 
 std::deque<Job>& Jobs() {
@@ -44,7 +69,10 @@ void InstallOnce() {
                                     kBudgetSeconds) {
             Job job = std::move(jobs.front());
             jobs.pop_front();
-            Renderer::WarmSprite(job.sprite, job.width, job.height);
+            if (job.text.empty())
+                Renderer::WarmSprite(job.sprite, job.width, job.height);
+            else
+                Renderer::WarmText(job.text, job.style, job.quad);
         }
     });
     World::AddResetHook([] { Jobs().clear(); });
@@ -62,8 +90,15 @@ void Collect(GameObject* go, std::vector<Job>& out) {
         }
         const Vec2 size = ScreenDrawContext::DrawnSize(p);
         if (!(size.x >= 1 && size.y >= 1)) continue;
-        out.push_back({image->sprite, int(std::lround(size.x)), int(std::lround(size.y))});
+        Job job;
+        job.sprite = image->sprite;
+        job.width = int(std::lround(size.x));
+        job.height = int(std::lround(size.y));
+        out.push_back(std::move(job));
     }
+    // Texts too: a new size of the font is opened and its lines laid out the first time.
+    TextsContext texts(out);
+    for (engine::Text* text : go->GetComponentsInChildren<engine::Text>(true)) text->Draw(texts);
 }
 
 }  // namespace

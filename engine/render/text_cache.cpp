@@ -41,6 +41,7 @@ struct TextCache::State {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     bool fontReported = false;
     long frame = 1;
+    long rendered = 0;
 
     void DropTexts() {
         for (auto& [k, e] : texts)
@@ -132,6 +133,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
                                : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrapWidth));
     State::Entry entry;
     entry.used = s.frame;
+    ++s.rendered;
     if (surface) {
         entry.rendered.texture = SDL_CreateTextureFromSurface(s.renderer, surface);
         entry.rendered.width = surface->w;
@@ -144,6 +146,10 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
     }
     auto& stored = s.texts[key] = entry;
     return stored.rendered.texture ? &stored.rendered : nullptr;
+}
+
+long TextCache::rendered() const {
+    return s_->rendered;
 }
 
 void TextCache::EndFrame() {

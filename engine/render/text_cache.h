@@ -31,6 +31,8 @@ public:
     // breaking only at new lines.
     const Rendered* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align);
     void EndFrame();
+    // Texts rendered since the start.
+    long rendered() const;
 
     // Where the bundled fonts are looked for first: the asset root's fonts folder.
     static std::string FontFile(bool bold);

@@ -186,32 +186,39 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
     std::filesystem::remove_all(folder);
 }
 
-// As in the window, where every frame is drawn: the target's pictures are made while the bar
-// fills, so its first frame has next to nothing left to rasterise. Headless, nothing is made
-// ahead.
+// As in the window, where every frame is drawn: the target's pictures are made and its texts
+// rendered while the bar fills, so its first frame has next to nothing left to make.
+// Headless, nothing is made ahead.
 TEST_F(LoadingSceneTest, MakesTheTargetsPicturesWhileTheBarFills) {
-    auto firstFrame = [](bool everyFrame, size_t& queued) {
+    struct Made {
+        long sprites = 0, texts = 0;
+    };
+    auto firstFrame = [](const char* target, bool everyFrame, size_t& queued) {
         support::Harness h;
         engine::Renderer::SetDrawEveryFrame(everyFrame);
-        Constants::nextScene = "Tea Drinking Scene";
+        Constants::nextScene = target;
         EXPECT_TRUE(h.LoadScene("LoadingScene"));
         h.Frame();
         queued = engine::SpriteWarmer::pending();
         RunToNextScene(h);
         EXPECT_EQ(engine::SpriteWarmer::pending(), 0u);
-        const long before = engine::Renderer::spritesRasterised();
+        const long sprites = engine::Renderer::spritesRasterised(), texts = engine::Renderer::textsRendered();
         engine::Renderer::SetDrawEveryFrame(true);
         h.Frame();
         engine::Renderer::SetDrawEveryFrame(false);
-        return engine::Renderer::spritesRasterised() - before;
+        return Made{engine::Renderer::spritesRasterised() - sprites, engine::Renderer::textsRendered() - texts};
     };
-    size_t queued = 0;
-    const long cold = firstFrame(false, queued);
-    EXPECT_EQ(queued, 0u);
-    const long warm = firstFrame(true, queued);
-    EXPECT_GT(queued, 0u);
-    EXPECT_GT(cold, 5);
-    EXPECT_LE(warm, cold / 5) << "cold " << cold;
+    for (const char* target : {"Tea Drinking Scene", "Selection Scene"}) {
+        SCOPED_TRACE(target);
+        size_t queued = 0;
+        const Made cold = firstFrame(target, false, queued);
+        EXPECT_EQ(queued, 0u);
+        const Made warm = firstFrame(target, true, queued);
+        EXPECT_GT(queued, 0u);
+        EXPECT_GT(cold.sprites, 5);
+        EXPECT_LE(warm.sprites, cold.sprites / 5) << "cold " << cold.sprites;
+        EXPECT_LE(warm.texts, cold.texts / 2) << "cold " << cold.texts;
+    }
 }
 
 }  // namespace
