@@ -146,6 +146,17 @@ sox -q -n -r 44100 -c 1 "$work/thud.wav" synth 1.4 sine 140-60 fade q 0.005 1.4 
 sox -q -n -r 44100 -c 1 "$work/hiss.wav" synth 1.4 whitenoise highpass 2400 tremolo 23 60 fade q 0.03 1.4 0.9
 sox -q -m "$work/thud.wav" "$work/hiss.wav" "$work/chicken_in.wav"
 out "$work/chicken_in.wav" "$sounds/chicken_in.ogg" -9
+# The orange chicken's batter (its flour pours with the soup's sound): the egg's crack on the
+# rim, the chicken pieces landing wetly in the batter.
+sox -q -n -r 44100 -c 1 "$work/crack_a.wav" synth 0.03 whitenoise bandpass 2400 1200 fade q 0.001 0.03 0.025
+sox -q -n -r 44100 -c 1 "$work/crack_b.wav" synth 0.05 whitenoise bandpass 1600 900 fade q 0.001 0.05 0.045
+sox -q -n -r 44100 -c 1 "$work/crack_gap.wav" trim 0 0.04
+sox -q "$work/crack_a.wav" "$work/crack_gap.wav" "$work/crack_b.wav" "$work/egg_crack.wav"
+out "$work/egg_crack.wav" "$sounds/egg_crack.ogg" -6
+sox -q -n -r 44100 -c 1 "$work/squelch_a.wav" synth 0.18 brownnoise lowpass 600 tremolo 25 80 fade q 0.005 0.18 0.12
+sox -q -n -r 44100 -c 1 "$work/squelch_b.wav" synth 0.18 sine 240-110 fade q 0.005 0.18 0.14 gain -6
+sox -q -m "$work/squelch_a.wav" "$work/squelch_b.wav" "$work/squelch.wav"
+out "$work/squelch.wav" "$sounds/chicken_batter.ogg" -6
 
 # The orange: the knife's slice through it and down onto the board, a wet squish while a half
 # is pressed on the squeezer.

@@ -92,6 +92,23 @@ std::vector<std::string> TypeDescriptor::UnsetRequired(Component* c) const {
     return unset;
 }
 
+std::vector<std::pair<std::string, std::string>> TypeDescriptor::BelowMinimum(Component* c) const {
+    std::vector<std::pair<std::string, std::string>> below;
+    for (const TypeDescriptor* t = this; t; t = t->base)
+        for (const auto& [name, least] : t->minimums) {
+            const FieldInfo* f = FindField(name);
+            if (!f) {
+                below.emplace_back(name, "no such field");
+                continue;
+            }
+            if (f->type->kind != FieldKind::Int) continue;
+            const int value = *static_cast<const int*>(f->address(c));
+            if (value < least)
+                below.emplace_back(name, "is " + std::to_string(value) + "; it must be at least " + std::to_string(least));
+        }
+    return below;
+}
+
 namespace {
 std::map<std::string, const TypeDescriptor*, std::less<>>& Registry() {
     static std::map<std::string, const TypeDescriptor*, std::less<>> r;

@@ -96,6 +96,8 @@ public:
     std::vector<MethodInfo> methods;
     // Fields of a base type this type needs set (a station that uses the stove needs its button).
     std::vector<std::string> alsoRequired;
+    // Int fields (its own or inherited) with the least value a scene may give them.
+    std::vector<std::pair<std::string, int>> minimums;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -107,6 +109,8 @@ public:
     // The names of the required fields that `c` (of this type) leaves unset: an empty
     // reference, list, asset path or string. A required name with no such field is listed too.
     std::vector<std::string> UnsetRequired(Component* c) const;
+    // Each int field of `c` below its minimum, with what is wrong ("is 1; it must be at least 2").
+    std::vector<std::pair<std::string, std::string>> BelowMinimum(Component* c) const;
 
     // The registry of component types by name.
     static const TypeDescriptor* Find(std::string_view typeName);

@@ -284,6 +284,13 @@ public:
         return *this;
     }
 
+    // An int field (its own or inherited) that a scene may not set below `least`: one that
+    // does does not load, and the error names the field and both numbers.
+    TypeInfo& AtLeast(const char* field, int least) {
+        d_.minimums.emplace_back(field, least);
+        return *this;
+    }
+
     // An operation with no argument or one; one that returns a Routine starts it.
     template <typename R, typename... A>
     TypeInfo& Method(const char* name, R (T::*fn)(A...)) {

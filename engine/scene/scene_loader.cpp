@@ -701,9 +701,12 @@ private:
 
     // Once everything is placed, overridden and resolved: what each component needs is there.
     void CheckRequired(const std::string& file) {
-        for (Component* c : made_)
+        for (Component* c : made_) {
             for (const std::string& field : c->Type().UnsetRequired(c))
                 Error(file, c->gameObject()->Path(), c->Type().name + "." + field, "required, and not set");
+            for (const auto& [field, what] : c->Type().BelowMinimum(c))
+                Error(file, c->gameObject()->Path(), c->Type().name + "." + field, what);
+        }
         made_.clear();
     }
 

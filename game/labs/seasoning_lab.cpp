@@ -33,6 +33,7 @@ void SeasoningLab::Describe(engine::TypeInfo<SeasoningLab>& t) {
     t.Field("rowText", &SeasoningLab::rowText);
     t.Field("finishText", &SeasoningLab::finishText);
     t.Method("ShowToppings", &SeasoningLab::ShowToppings);
+    t.Method("ShowChickenPlate", &SeasoningLab::ShowChickenPlate);
     t.Method("StartBoiling", &SeasoningLab::StartBoiling);
 }
 ENGINE_REGISTER(SeasoningLab)
@@ -68,6 +69,10 @@ void SeasoningLab::Use(Seasoner station) {
     if (rowText) rowText->text = RowName(station);
     CancelInvoke("ShowSpices");
     Invoke("ShowSpices", kShelfCall);
+}
+
+void SeasoningLab::ShowChickenPlate() {
+    finishedBy = "ShowChickenPlate";
 }
 
 void SeasoningLab::ShowToppings() {

@@ -34,6 +34,8 @@ public:
     // The finishing calls of the stations whose shelf leaves.
     void ShowToppings();
     void StartBoiling();
+    // The message a stirrer that hands control back sends.
+    void ShowChickenPlate();
 
     const SeasoningValues& values() const { return seasoningValues; }
     std::string finished() const { return finishedBy; }

@@ -51,6 +51,7 @@ void MixingScene::Describe(engine::TypeInfo<MixingScene>& t) {
     t.Field("progressBarFiller", &MixingScene::progressBarFiller);
     t.Field("progressBarFillerItem", &MixingScene::progressBarFillerItem);
     t.Field("finalParticles", &MixingScene::finalParticles);
+    t.Field("sceneManager", &MixingScene::sceneManager);
     t.Required("help", &MixingScene::help);
     t.Field("sfx", &MixingScene::sfx);
     t.Required("settingsButton", &MixingScene::settingsButton);
@@ -60,6 +61,8 @@ void MixingScene::Describe(engine::TypeInfo<MixingScene>& t) {
     t.Field("gotInBowl", &MixingScene::gotInBowl);
     t.Field("isSpatullaInBowl", &MixingScene::isSpatullaInBowl);
     t.Field("mixtureFrameNum", &MixingScene::mixtureFrameNum);
+    // The bar's step divides by the pictures after the first.
+    t.AtLeast("mixtureFrames", 2);
     t.Message("SetSelectedItem", &MixingScene::SetSelectedItem);
     t.Message("ItemReleased", &MixingScene::ItemReleased);
     t.Message("ItemOnTriggerEnter", &MixingScene::ItemOnTriggerEnter);
@@ -79,6 +82,8 @@ MixingScene::StirValues MixingScene::ValuesOf(Stirrer stirrer) {
             break;
         case Stirrer::Marinate:
             v.progress = Progress::FadeIn;
+            v.byStoredScene = false;
+            v.handBack = "ShowChickenPlate";
             break;
         case Stirrer::ChickenMarinate:
             v.enters.clear();
@@ -120,9 +125,6 @@ Item* MixingScene::Tool() const {
 // ---- start: the mixture shows and the hand points from the tool to the vessel
 
 void MixingScene::Start() {
-    if (mixtureFrames < 2 && stirValues.progress == Progress::Pictures)
-        Log::Error(Str("MixingScene on \"", gameObject()->Path(), "\": mixtureFrames is ", mixtureFrames,
-                       "; the mixture needs at least 2 pictures"));
     if (stirValues.progress == Progress::FadeIn) progressOffset = stirValues.offset * kBarLength;
     if (mixture) mixture->gameObject()->SetActive(true);
     if (stirValues.toolless) {
@@ -156,7 +158,8 @@ void MixingScene::SetSelectedItem(Item* item) {
     help->StopHelp();
     if (sfx) sfx->PlaySoundEffect(itemPickSound);
     const std::string& only = stirValues.stirHintOnPickOf;
-    if (only.empty() ? !gotInBowl : (item && item->gameObject()->name() == only)) ShowStirHint();
+    const bool hint = only.empty() ? !gotInBowl : (item && item->gameObject()->name() == only);
+    if (hint && !stirValues.toolless) ShowStirHint();
 }
 
 bool MixingScene::Matches(const std::vector<Pair>& pairs, GameObject* vessel) const {
@@ -224,6 +227,8 @@ void MixingScene::Update() {
 }
 
 void MixingScene::MoveBar(float by) {
+    if (progressBarFiller) by = std::min(by, -progressBarFiller->anchoredPosition().x);
+    if (by <= 0) return;
     for (engine::Transform* t : {progressBarFiller.get(), progressBarFillerItem.get()}) {
         if (!t) continue;
         engine::Vec2 p = t->anchoredPosition();
@@ -277,7 +282,7 @@ void MixingScene::Tick() {
         if (isDone) return;
     }
     frameCount += dt;
-    MoveBar(dt * kBarLength / ((mixtureFrames - 1) * kPictureTime));
+    MoveBar(dt * kBarLength / (std::max(mixtureFrames - 1, 1) * kPictureTime));
 }
 
 void MixingScene::ChangePicture() {
@@ -316,6 +321,15 @@ void MixingScene::Done() {
 }
 
 void MixingScene::DoneMixing() {
+    if (!stirValues.handBack.empty()) {
+        if (!sceneManager) {
+            Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": nothing to hand back to: `sceneManager` is not set"));
+            return;
+        }
+        sceneManager->SetActive(true);
+        sceneManager->SendMessage(stirValues.handBack);
+        return;
+    }
     if (stirValues.byStoredScene) {
         const std::string dish = StoredKeys::scene.Read();
         if (dish == SceneVariants::kDumplings) nextScene = SceneNames::kDumplingMaking;

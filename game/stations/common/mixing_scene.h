@@ -79,6 +79,9 @@ public:
         float doneMixingDelay = 2.5f;
         // The next scene by the stored "Scene" string (dumplings or rolls), else `nextScene`.
         bool byStoredScene = true;
+        // When set, DoneMixing gives control back instead: `sceneManager` is switched on again
+        // and gets this message.
+        std::string handBack;
     };
     enum class Stirrer { Mixing, Marinate, ChickenMarinate, Slurry };
     static StirValues ValuesOf(Stirrer stirrer);
@@ -98,6 +101,8 @@ public:
     engine::Ref<engine::Transform> progressBarFiller;
     engine::Ref<engine::Transform> progressBarFillerItem;
     engine::Ref<engine::GameObject> finalParticles;
+    // The station controller's object that a stirrer with handBack returns to.
+    engine::Ref<engine::GameObject> sceneManager;
     engine::Ref<Help> help;  // required, as is settingsButton
     engine::Ref<Sfx> sfx;
     engine::Ref<SettingsButton> settingsButton;
@@ -136,7 +141,7 @@ public:
 protected:
     void ShowStirHint();
     void Tick();
-    // Moves the filler and its marker right together.
+    // Moves the filler and its marker right together, never past full.
     void MoveBar(float by);
     void ChangePicture();
     void Done();

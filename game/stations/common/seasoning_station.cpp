@@ -283,31 +283,16 @@ void SeasoningStation::SpiceAdded() {
 // ---- the spoon goes to the stirring controller
 
 void SeasoningStation::ShowSpoon() {
-    const SpoonValues& v = spoonValues;
+    const ShelfOutValues& v = shelfOutValues;
     if (!Has(spoon, "spoon", "the spoon hand-off") || !Has(mixingScriptObject, "mixingScriptObject", "the spoon hand-off"))
         return;
     if (v.shelf) {
-        if (sfx) sfx->PlaySoundEffect(itemOutSound, v.shelfOutSoundDelay);
-        Tween::MoveLocalX(spices, v.shelfOutX, kSlideTime).SetEase(Ease::InBack);
+        if (sfx) sfx->PlaySoundEffect(itemOutSound, v.soundDelay);
+        Tween::MoveLocalX(spices, v.x, kSlideTime).SetEase(Ease::InBack);
     }
-    if (sfx) sfx->PlaySoundEffect(itemInSound, v.spoonSoundDelay);
-    Tween::MoveLocalX(spoon, v.spoonX, kSlideTime)
-        .SetEase(Ease::OutBack)
-        .SetDelay(v.spoonDelay)
-        .OwnedBy(this)
-        .OnComplete([this] {
-            if (spoonValues.shelf && allIngredients) allIngredients->SetActive(false);
-            Item* tool = spoon ? spoon->GetComponent<Item>() : nullptr;
-            if (!tool) {
-                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the spoon hand-off needs an Item on `spoon`"));
-                return;
-            }
-            // Its rest is here now, even if a finger takes it before the stirring starts.
-            tool->ResetStartPosition();
-            tool->SetSceneManager(mixingScriptObject.get());
-            if (mixingScriptObject) mixingScriptObject->SetActive(true);
-            gameObject()->SetActive(false);
-        });
+    HandOverSpoon(spoon.get(), mixingScriptObject.get(), itemInSound, spoonValues, [this] {
+        if (shelfOutValues.shelf && allIngredients) allIngredients->SetActive(false);
+    });
 }
 
 }  // namespace game

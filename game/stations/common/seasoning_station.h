@@ -60,13 +60,11 @@ public:
         std::string finishCall;
         bool smokeEachSpice = false;  // the smoke object shows after every seasoning
     };
-    struct SpoonValues {
-        bool shelf = true;  // the shelf slides out first and the ingredients go when the spoon is in
-        float shelfOutSoundDelay = 0.4f;
-        float shelfOutX = 686;
-        float spoonSoundDelay = 1.2f;
-        float spoonX = 10;
-        float spoonDelay = 1.15f;
+    // Before the spoon comes, the shelf slides out; the ingredients go when the spoon is in.
+    struct ShelfOutValues {
+        bool shelf = true;
+        float soundDelay = 0.4f;
+        float x = 686;
     };
 
     // The stations that season, each with its row of values.
@@ -114,7 +112,7 @@ protected:
     void SpiceAdded();
 
     SeasoningValues seasoningValues;
-    SpoonValues spoonValues;
+    ShelfOutValues shelfOutValues;
 
     int ingCount = 0;
     bool puttingSpice = false;

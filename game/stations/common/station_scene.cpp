@@ -40,6 +40,7 @@ constexpr float kBubbleDelayBase = 0.3f;
 constexpr float kBubbleFadeIn = 1;
 constexpr float kBubbleFramesPerSecond = 7;
 constexpr float kStoveFadeIn = 2;
+constexpr float kSpoonSlide = 0.75f;
 }  // namespace
 
 void StationScene::Describe(engine::TypeInfo<StationScene>& t) {
@@ -426,6 +427,34 @@ void StationScene::PourJug(engine::Script* owner, Sfx* player, Item* jug, GameOb
                         poured();
                     });
             });
+        });
+}
+
+void StationScene::HandOverSpoon(GameObject* spoon, GameObject* script, const engine::AudioClip& inSound,
+                                 const SpoonValues& v, std::function<void()> arrived) {
+    if (!spoon || !script) {
+        Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the spoon hand-off needs ",
+                       spoon ? "the stirring controller's object" : "the spoon"));
+        return;
+    }
+    if (sfx) sfx->PlaySoundEffect(inSound, v.soundDelay);
+    engine::Ref<GameObject> tool(spoon), to(script);
+    Tween::MoveLocalX(spoon, v.x, kSpoonSlide)
+        .SetEase(engine::Ease::OutBack)
+        .SetDelay(v.delay)
+        .OwnedBy(this)
+        .OnComplete([this, tool, to, arrived = std::move(arrived)] {
+            if (arrived) arrived();
+            Item* item = tool ? tool->GetComponent<Item>() : nullptr;
+            if (!item || !to) {
+                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the spoon hand-off needs an Item on the spoon"));
+                return;
+            }
+            // Its rest is here now, even if a finger takes it before the stirring starts.
+            item->ResetStartPosition();
+            item->SetSceneManager(to.get());
+            to->SetActive(true);
+            gameObject()->SetActive(false);
         });
 }
 

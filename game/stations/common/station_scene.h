@@ -104,6 +104,12 @@ public:
         float soundDelay = -1;         // below 0: with the water
         bool resetAfter = true;        // home once upright; else it stays where it poured
     };
+    // The spoon sliding in before a stirring controller of the same scene takes over.
+    struct SpoonValues {
+        float soundDelay = 1.2f;
+        float x = 10;  // its local X once in
+        float delay = 1.15f;
+    };
     // The oil pour of the frying stations: the bottle over the pan, tipped while the pan's
     // "Oil" grows to full, back upright and away beyond the screen's right edge (measured from
     // the edge at every shape, so it is gone before it is hidden). The defaults are the spring
@@ -207,6 +213,7 @@ protected:
     TurnOffValues turnOffValues;
     HandOffValues handOffValues;
     HandlerValues handlerValues;
+    SpoonValues spoonValues;
 
     // In a station's Describe: the parts the stove blocks use must be set in its scene (the
     // power button and its pictures, the bar, the smoke, the bubbles of `medium`).
@@ -252,6 +259,11 @@ protected:
     // level, then tips it back home (showing `emptySprite`, when set) and calls `poured`.
     void PourJug(Item* jug, engine::GameObject* water, const engine::AudioClip& sound,
                  const engine::Sprite& emptySprite, const PourValues& v, std::function<void()> poured);
+
+    // Slides `spoon` in with `inSound`; once it is there `arrived` runs, the spoon's Item reports
+    // to `script`, `script` is switched on and this controller's object off.
+    void HandOverSpoon(engine::GameObject* spoon, engine::GameObject* script, const engine::AudioClip& inSound,
+                       const SpoonValues& v, std::function<void()> arrived = {});
 
     // Pours `bottle` into `pan` (a child "Oil" scaled down) with `sound` and `outSound`, then puts
     // the bottle home hidden and calls `poured`. Gone with the controller, or with the bottle.

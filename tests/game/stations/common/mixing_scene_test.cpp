@@ -93,12 +93,13 @@ struct Row {
     bool particles;
     bool voiceOver;
     double doneMixing;
+    bool handsBack;  // to the station's controller, instead of the next button
 };
 
 const Row kRows[] = {
-    {"Mixing", Stirrer::Mixing, 0.85 + (kFrames - 2) * 1.5, true, true, true, true, 2.5},
-    {"Marinate", Stirrer::Marinate, 1 / 0.175, false, true, true, true, 2.5},
-    {"Slurry", Stirrer::Slurry, 1 / 0.175, false, false, false, false, 0.5},
+    {"Mixing", Stirrer::Mixing, 0.85 + (kFrames - 2) * 1.5, true, true, true, true, 2.5, false},
+    {"Marinate", Stirrer::Marinate, 1 / 0.175, false, true, true, true, 2.5, true},
+    {"Slurry", Stirrer::Slurry, 1 / 0.175, false, false, false, false, 0.5, false},
 };
 
 struct StirRun : StirTest, testing::WithParamInterface<std::tuple<Row, bool>> {};
@@ -169,6 +170,7 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
     }
     if (!row.pictures) {
         EXPECT_GE(MixtureAlpha(), 1.0f);
+        EXPECT_LE(h.Find("Filler")->transform()->anchoredPosition().x, 0.0f) << "the bar never runs past full";
     }
     EXPECT_EQ(h.Find("Progress Bar")->activeSelf(), !row.barHidden && home);
     EXPECT_FALSE(h.Find("Spoon")->activeSelf());
@@ -184,11 +186,20 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
     }
     played = Played();
     EXPECT_EQ(played["voice over"], 0) << "no second cheer";
-    EXPECT_EQ(played["applause"], muted ? 0 : 1);
     EXPECT_EQ(Mixer().doneMixings, 1);
-    EXPECT_TRUE(h.Find("Next Button")->activeSelf());
     EXPECT_FALSE(Mixer().IsInvoking("DoneMixing"));
     EXPECT_GE(h.now() - done, row.doneMixing);
+    auto* lab = h.Find("SceneManager")->GetComponent<game::SeasoningLab>();
+    if (row.handsBack) {
+        EXPECT_TRUE(lab->gameObject()->activeSelf()) << "the station's controller is on again";
+        EXPECT_EQ(lab->finished(), "ShowChickenPlate");
+        EXPECT_FALSE(h.Find("Next Button")->activeSelf());
+        EXPECT_EQ(played["applause"], 0);
+        return;
+    }
+    EXPECT_FALSE(lab->gameObject()->activeSelf());
+    EXPECT_EQ(played["applause"], muted ? 0 : 1);
+    EXPECT_TRUE(h.Find("Next Button")->activeSelf());
     EXPECT_EQ(Settings().storedNextScene(), "Seasoning Lab");
 }
 
