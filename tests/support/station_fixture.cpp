@@ -28,8 +28,8 @@ bool WriteSceneVariant(const std::string& scene, const std::string& field, const
     std::stringstream text;
     text << in.rdbuf();
     const std::string original = text.str();
-    // A reference, a path or a flat list: the values a station's fields take.
-    const std::regex pattern("\"" + field + "\"\\s*:\\s*(\\[[^\\]]*\\]|\"[^\"]*\"|null)");
+    // A reference, a path, a flat list or a number: the values a station's fields take.
+    const std::regex pattern("\"" + field + "\"\\s*:\\s*(\\[[^\\]]*\\]|\"[^\"]*\"|null|-?[0-9][0-9.]*)");
     std::smatch m;
     if (!std::regex_search(original, m, pattern)) {
         ADD_FAILURE() << from << " has no value for \"" << field << "\"";

@@ -45,6 +45,7 @@ const StationTemplate kTemplates[] = {
      "sprites/fx/oil_bubble_1"},
     {"Prefabs/Station/Stove", {}, nullptr},
     {"Prefabs/Station/Progress Bar", {}, nullptr},
+    {"Prefabs/Station/Stirring Bar", {"Bar Window/Filler", "Filler Item"}, nullptr},
     {"Prefabs/Station/Smoke", {}, nullptr},
     {"Prefabs/Station/Kitchen Backdrop", {}, nullptr},
     {"Prefabs/Station/Water Jug", {"Shadow", "Image", "Water Stream"}, nullptr},
