@@ -88,6 +88,22 @@ bool StationScene::Has(const engine::RefBase& ref, const char* field, const char
     return false;
 }
 
+Item* StationScene::HolderItem(GameObject* holder, bool inactiveToo) {
+    if (!holder) return nullptr;
+    if (auto* own = holder->GetComponent<Item>()) return own;
+    const auto beneath = holder->GetComponentsInChildren<Item>(inactiveToo);
+    return beneath.empty() ? nullptr : beneath.back();
+}
+
+void StationScene::NameEmptyHolders(const std::vector<engine::Ref<GameObject>>& holders, const char* what,
+                                    bool inactiveToo) const {
+    for (size_t i = 0; i < holders.size(); ++i) {
+        if (!HolderItem(holders[i].get(), inactiveToo))
+            Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": ", what, " ", i,
+                           " is not an Item and holds none; it cannot be offered"));
+    }
+}
+
 Item* StationScene::selected() const {
     return selectedItem.get();
 }

@@ -283,6 +283,12 @@ public:
                         std::function<void()> poured);
 
 protected:
+    // A holder of a prop on offer: its own Item, or the last one beneath it (inactive ones too
+    // when `inactiveToo`); null when it holds none.
+    static Item* HolderItem(engine::GameObject* holder, bool inactiveToo);
+    // At the start: names each of `holders` that is no Item and holds none (`what` 0, 1, ...).
+    void NameEmptyHolders(const std::vector<engine::Ref<engine::GameObject>>& holders, const char* what,
+                          bool inactiveToo) const;
 
     const engine::AudioClip& HeatingClip() const;
     engine::Transform* BubbleContainer(Medium medium) const;

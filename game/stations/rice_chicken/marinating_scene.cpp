@@ -68,20 +68,8 @@ MarinatingScene::MarinatingScene() {
 
 void MarinatingScene::Start() {
     StartStation();
-    for (int i = 0; i < static_cast<int>(ingredients.size()); ++i) {
-        if (!ingredients[i] || !HolderItem(i))
-            Log::Error(Str("MarinatingScene on \"", gameObject()->Path(), "\": ingredient holder ", i,
-                           " is not an Item and holds none; it cannot be offered"));
-    }
+    NameEmptyHolders(ingredients, "ingredient holder", false);
     if (IsHolder(0)) HintFrom(ingredients[0]->transform());
-}
-
-Item* MarinatingScene::HolderItem(int holder) const {
-    if (!IsHolder(holder) || !ingredients[holder]) return nullptr;
-    GameObject* go = ingredients[holder].get();
-    if (auto* own = go->GetComponent<Item>()) return own;
-    const auto beneath = go->GetComponentsInChildren<Item>(false);
-    return beneath.empty() ? nullptr : beneath.back();
 }
 
 void MarinatingScene::HintFrom(engine::Transform* from) {
@@ -178,14 +166,7 @@ void MarinatingScene::NextIngredient() {
         .SetEase(Ease::InBack)
         .SetDelay(kOutDelay)
         .OwnedBy(this)
-        .OnComplete([this] {
-            sfx->PlaySoundEffect(itemInSound, kInSoundDelay);
-            Tween::MoveLocalX(ingredients[currentIngNum], 0, kSlideTime)
-                .SetEase(Ease::OutBack)
-                .SetDelay(kInDelay)
-                .OwnedBy(this)
-                .OnComplete([this] { Offer(); });
-        });
+        .OnComplete([this] { SlideIn(kInDelay); });
 }
 
 void MarinatingScene::ShowSpoon() {
@@ -199,17 +180,21 @@ void MarinatingScene::ShowChickenPlate() {
                        " for the chicken plate"));
         return;
     }
+    SlideIn(kPlateInDelay);
+}
+
+void MarinatingScene::SlideIn(float delay) {
     sfx->PlaySoundEffect(itemInSound, kInSoundDelay);
     Tween::MoveLocalX(ingredients[currentIngNum], 0, kSlideTime)
         .SetEase(Ease::OutBack)
-        .SetDelay(kPlateInDelay)
+        .SetDelay(delay)
         .OwnedBy(this)
         .OnComplete([this] { Offer(); });
 }
 
 void MarinatingScene::Offer() {
     HintFrom(ingredients[currentIngNum]->transform());
-    if (Item* item = HolderItem(currentIngNum)) {
+    if (Item* item = HolderItem(ingredients[currentIngNum].get(), false)) {
         item->EnableDrag(true);
         item->DoAnimate(true);
         item->ResetStartPosition();

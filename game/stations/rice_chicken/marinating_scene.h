@@ -66,10 +66,10 @@ private:
     void AddChicken();
     void NextIngredient();
     void ShowSpoon();
+    // Holder currentIngNum slides in after `delay` and is offered.
+    void SlideIn(float delay);
     void Offer();
     void HintFrom(engine::Transform* from);
-    // The holder's own Item, or the last one beneath it.
-    Item* HolderItem(int holder) const;
     bool IsHolder(int holder) const { return holder >= 0 && holder < static_cast<int>(ingredients.size()); }
     float OutX(int holder) const;
 

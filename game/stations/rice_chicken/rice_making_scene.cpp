@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
@@ -16,8 +15,6 @@ namespace game {
 
 using engine::Ease;
 using engine::GameObject;
-using engine::Log;
-using engine::Str;
 using engine::Tween;
 
 namespace {
@@ -63,19 +60,11 @@ RiceMakingScene::RiceMakingScene() {
 
 void RiceMakingScene::Start() {
     StartStation();
-    for (int i = 0; i < static_cast<int>(ingredients.size()); ++i) {
-        if (!ingredients[i] || !EntryItem(i))
-            Log::Error(Str("RiceMakingScene on \"", gameObject()->Path(), "\": vegetable entry ", i,
-                           " is not an Item and holds none; it cannot be offered"));
-    }
+    NameEmptyHolders(ingredients, "vegetable entry", true);
 }
 
 Item* RiceMakingScene::EntryItem(int entry) const {
-    if (!IsEntry(entry) || !ingredients[entry]) return nullptr;
-    GameObject* go = ingredients[entry].get();
-    if (auto* own = go->GetComponent<Item>()) return own;
-    const auto beneath = go->GetComponentsInChildren<Item>(true);
-    return beneath.empty() ? nullptr : beneath.back();
+    return IsEntry(entry) ? HolderItem(ingredients[entry].get(), true) : nullptr;
 }
 
 void RiceMakingScene::PowerButtonClicked() {
