@@ -240,7 +240,7 @@ TEST_P(MarinatingRun, TheEggThenTheBatterThenTheChickenToTheNextButton) {
     Played();
     const double cat = Put("Chicken", [&] { return h.Find("Chicken In Bowl")->activeSelf(); });
     auto in = Played();
-    EXPECT_EQ(in["chicken_in"], muted ? 0 : 1);
+    EXPECT_EQ(in["chicken_batter"], muted ? 0 : 1);
     EXPECT_EQ(in["voice over"], muted ? 0 : 1);
     EXPECT_FALSE(h.Exists("Chicken"));
     EXPECT_FALSE(Blocked()) << "the chicken was destroyed in the finger";
