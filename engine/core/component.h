@@ -54,6 +54,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
+    // In a copy of the scene built aside before it is shown (nothing in it wakes), places what
+    // Start will place at run time, so the pictures of what comes from templates are made ahead
+    // at the size they are drawn at. Touches nothing outside its own scene.
+    virtual void Stage() {}
 
     // Hook for the engine's own components (bodies, graphics) to follow their object.
     virtual void OnTransformParentChanged() {}

@@ -49,6 +49,8 @@ struct Store {
     std::string path;      // empty while closed
     bool persist = false;  // false when the file must not be touched; changes then stay in memory
     bool writeFailing = false;  // the last write failed and was logged; the next failures are not
+    int batches = 0;            // open Prefs::Batch scopes; writes wait for the last to end
+    bool unsaved = false;       // a change made in a batch, not written yet
 };
 
 Store& State() {
@@ -61,6 +63,7 @@ void Reset(Store& s) {
     s.path.clear();
     s.persist = false;
     s.writeFailing = false;
+    s.unsaved = false;
 }
 
 // Keys and strings go into JSON text, which must be UTF-8.
@@ -212,6 +215,10 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
 
 void Save(Store& s, const std::string& text) {
     if (!s.persist) return;
+    if (s.batches > 0) {
+        s.unsaved = true;
+        return;
+    }
     std::string error;
     if (WriteFileAtomic(s.path, text, &error)) {
         s.writeFailing = false;
@@ -337,6 +344,20 @@ void Prefs::Open(const std::string& folder) {
         Log::Error(Str("prefs: ", s.path, " ", why, "; could not move it aside (", asideWhy, "); ", from,
                        " and keeping changes in memory only"));
     }
+}
+
+Prefs::Batch::Batch() {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    ++s.batches;
+}
+
+Prefs::Batch::~Batch() {
+    Store& s = State();
+    std::lock_guard lock(s.mutex);
+    if (--s.batches > 0 || !s.unsaved) return;
+    s.unsaved = false;
+    Save(s);
 }
 
 void Prefs::Close() {

@@ -17,6 +17,17 @@ public:
     // ever are, is moved aside, reported once in the log, and the store starts empty; a file
     // with only some unreadable keys is moved aside too, and its good keys are kept.
     static void Open(const std::string& folder);
+
+    // While one lives, changes are kept in memory and written once, together, when the last
+    // one ends: several keys changed at one moment cost one write, and land all or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     static void Close();
     static std::string FilePath();
 

@@ -115,6 +115,16 @@ void SpriteWarmer::WarmScene(const std::string& name) {
         built = SceneLoader::BuildScene(file, name + ".json");
     }
     if (built) {
+        {
+            // Laid out first: what is staged is placed by the scene's rects.
+            World::BuildInto into(staging.get());
+            std::vector<Component*> all;
+            for (const auto& root : staging->roots()) {
+                for (Canvas* canvas : root->GetComponentsInChildren<Canvas>(true)) canvas->Relayout();
+                for (Component* c : root->GetComponentsInChildren<Component>(true)) all.push_back(c);
+            }
+            for (Component* c : all) c->Stage();
+        }
         std::vector<Job> found;
         for (const auto& root : staging->roots()) {
             for (Canvas* canvas : root->GetComponentsInChildren<Canvas>(true)) canvas->Relayout();

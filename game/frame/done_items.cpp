@@ -14,12 +14,17 @@ using engine::Log;
 using engine::Str;
 using engine::Transform;
 
-GameObject* DoneItems::FindOrMake(const std::string& who) {
+GameObject* DoneItems::Find() {
     GameObject* found = nullptr;
     engine::World::ForEachRoot([&](GameObject* root) {
         if (root->name() == kName) found = root;
         return found == nullptr;
     });
+    return found;
+}
+
+GameObject* DoneItems::FindOrMake(const std::string& who) {
+    GameObject* found = Find();
     if (found) return found;
     found = engine::Instantiate(engine::Resources::Prefab(kPrefab));
     if (!found) {

@@ -17,6 +17,8 @@ public:
     static constexpr const char* kName = "Done Items";
     static constexpr const char* kPrefab = "Prefabs/Done Items";
 
+    // The container at the top of the hierarchy, or null.
+    static engine::GameObject* Find();
     // The container at the top of the hierarchy, made from its template when there is none.
     // Null, with an error naming `who`, when the template cannot be made.
     static engine::GameObject* FindOrMake(const std::string& who);

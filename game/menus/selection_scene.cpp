@@ -7,6 +7,8 @@
 #include "engine/platform/application.h"
 #include "engine/platform/config.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "game/frame/constants.h"
@@ -136,26 +138,7 @@ void SelectionScene::Start() {
             "SelectionScene: no object \"Sfx\" with an Sfx in the scene; the table stays silent");
     if (moreGames) moreGames->SetActive(false);
 
-    if (doneItems) {
-        for (const Dish& d : Dishes()) {
-            if (!*d.done) continue;
-            engine::GameObject* button = (this->*d.button).get();
-            if (!button) {
-                engine::Log::Error(engine::Str(gameObject()->Path(), ": SelectionScene.", d.label,
-                                               " is not set; the finished dish has no place"));
-                continue;
-            }
-            engine::Transform* finalItem = DoneItems::Child(doneItems.get(), d.finalName);
-            if (!finalItem) {
-                engine::Log::Error(engine::Str("SelectionScene: \"", DoneItems::kName, "\" has no child \"",
-                                               d.finalName, "\"; the ", d.label, " button stays"));
-                continue;
-            }
-            this->*d.finalItem = finalItem;
-            button->SetActive(false);
-            SetUpFinalItem(finalItem, button);
-        }
-    }
+    PlaceFinalItems();
 
     if (finalItemCount == static_cast<int>(Dishes().size())) {
         StartFeast();
@@ -163,6 +146,41 @@ void SelectionScene::Start() {
         AnimateTags();
     }
     OfferRate();
+}
+
+void SelectionScene::Stage() {
+    bool anyDone = false;
+    for (const Dish& d : Dishes()) anyDone = anyDone || *d.done;
+    if (!anyDone) return;
+    // A copy: the dishes kept across loads stay where they are.
+    engine::GameObject* kept = DoneItems::Find();
+    doneItems = kept ? engine::Instantiate(kept, transform())
+                     : engine::Instantiate(engine::Resources::Prefab(DoneItems::kPrefab), transform());
+    PlaceFinalItems();
+    // The dishes left in it are not on the table; their pictures would only delay the others.
+    if (doneItems) engine::World::DestroyImmediate(doneItems.get());
+}
+
+void SelectionScene::PlaceFinalItems() {
+    if (!doneItems) return;
+    for (const Dish& d : Dishes()) {
+        if (!*d.done) continue;
+        engine::GameObject* button = (this->*d.button).get();
+        if (!button) {
+            engine::Log::Error(engine::Str(gameObject()->Path(), ": SelectionScene.", d.label,
+                                           " is not set; the finished dish has no place"));
+            continue;
+        }
+        engine::Transform* finalItem = DoneItems::Child(doneItems.get(), d.finalName);
+        if (!finalItem) {
+            engine::Log::Error(engine::Str("SelectionScene: \"", DoneItems::kName, "\" has no child \"",
+                                           d.finalName, "\"; the ", d.label, " button stays"));
+            continue;
+        }
+        this->*d.finalItem = finalItem;
+        button->SetActive(false);
+        SetUpFinalItem(finalItem, button);
+    }
 }
 
 void SelectionScene::OnDestroy() {
@@ -234,6 +252,7 @@ void SelectionScene::OfferRate() {
     const int rateCount = StoredKeys::rateCount.Read();
     const int fromGamePlay = StoredKeys::isFromGamePlay.Read();
     if (rateCount % 2 == 0 && fromGamePlay == 1) Invoke("ShowRateDialog", kRateDialogDelay);
+    engine::Prefs::Batch together;
     StoredKeys::rateCount.Write(rateCount + 1);
     StoredKeys::isFromGamePlay.Write(1);
 }

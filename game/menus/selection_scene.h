@@ -56,6 +56,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void Stage() override;
 
     void TeaClicked();
     void NoodlesClicked();
@@ -83,6 +84,8 @@ private:
 
     void OnNextClick(const std::string& sceneName);
     void SetUpFinalItem(engine::Transform* finalItem, engine::GameObject* button);
+    // Puts each finished dish of doneItems in place of its button.
+    void PlaceFinalItems();
     void FindOrMakeDoneItems();
     // Gives the placed dishes back to "Done Items" and keeps it across scene loads; idempotent.
     void ParkDoneItems();

@@ -186,6 +186,33 @@ TEST_F(PrefsTest, DeletesAreWrittenThrough) {
     EXPECT_FALSE(Prefs::HasKey("C"));
 }
 
+// Changes made together are written once, when the outermost batch ends, and all of them.
+TEST_F(PrefsTest, ABatchWritesItsChangesOnceAtItsEnd) {
+    Prefs::Open(folder.string());
+    int writes = 0;
+    engine::SetWriteFaultHook([&](WriteStage stage, std::size_t) {
+        writes += stage == WriteStage::TempOpened;
+        return false;
+    });
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("Rate Count", 1);
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("isFromGamePlay", 1);
+        }
+        EXPECT_EQ(writes, 0) << "an inner batch does not write";
+        EXPECT_EQ(Prefs::GetInt("isFromGamePlay"), 1) << "read back before the write";
+    }
+    EXPECT_EQ(writes, 1);
+    { Prefs::Batch nothing; }
+    EXPECT_EQ(writes, 1) << "a batch without changes writes nothing";
+    engine::SetWriteFaultHook({});
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Rate Count"), 1);
+    EXPECT_EQ(Prefs::GetInt("isFromGamePlay"), 1);
+}
+
 TEST_F(PrefsTest, WhileClosedChangesStayInMemory) {
     Prefs::Close();
     EXPECT_EQ(Prefs::FilePath(), "");

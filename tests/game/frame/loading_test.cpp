@@ -193,10 +193,18 @@ TEST_F(LoadingSceneTest, MakesTheTargetsPicturesWhileTheBarFills) {
     struct Made {
         long sprites = 0, texts = 0;
     };
-    auto firstFrame = [](const char* target, bool everyFrame, size_t& queued) {
+    struct Case {
+        const char* target;
+        bool feast;  // every dish done: the table places them from a template at run time
+    };
+    auto firstFrame = [](const Case& c, bool everyFrame, size_t& queued) {
         support::Harness h;
         engine::Renderer::SetDrawEveryFrame(everyFrame);
-        Constants::nextScene = target;
+        Constants::nextScene = c.target;
+        if (c.feast)
+            Constants::teaDone = Constants::noodlesDone = Constants::soupDone = Constants::dumplingsDone =
+                Constants::springRollsDone = Constants::soupNoodlesDone = Constants::riceDone =
+                    Constants::orangeChickenDone = true;
         EXPECT_TRUE(h.LoadScene("LoadingScene"));
         h.Frame();
         queued = engine::SpriteWarmer::pending();
@@ -208,12 +216,13 @@ TEST_F(LoadingSceneTest, MakesTheTargetsPicturesWhileTheBarFills) {
         engine::Renderer::SetDrawEveryFrame(false);
         return Made{engine::Renderer::spritesRasterised() - sprites, engine::Renderer::textsRendered() - texts};
     };
-    for (const char* target : {"Tea Drinking Scene", "Selection Scene"}) {
-        SCOPED_TRACE(target);
+    for (const Case& c : {Case{"Tea Drinking Scene", false}, Case{"Selection Scene", false},
+                          Case{"Selection Scene", true}}) {
+        SCOPED_TRACE(std::string(c.target) + (c.feast ? " (feast)" : ""));
         size_t queued = 0;
-        const Made cold = firstFrame(target, false, queued);
+        const Made cold = firstFrame(c, false, queued);
         EXPECT_EQ(queued, 0u);
-        const Made warm = firstFrame(target, true, queued);
+        const Made warm = firstFrame(c, true, queued);
         EXPECT_GT(queued, 0u);
         EXPECT_GT(cold.sprites, 5);
         EXPECT_LE(warm.sprites, cold.sprites / 5) << "cold " << cold.sprites;
