@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/emptied_dish.h"
 
 namespace game {
 
@@ -60,22 +59,13 @@ void SoupEatScene::EatSoup() {
     const float target = std::max(level - kSpoonful, kEmptyLevel);
     Tween::MoveLocalY(soup.get(), target, kSpoonfulTime).OwnedBy(this).OnComplete([this, target] {
         isSlurping = false;
-        if (target != kEmptyLevel) return;
-        eatAgain->SetActive(true);
-        Tween::Alpha(eatAgain.get(), 1, 1).SetDelay(1).SetLoops(engine::kLoopForever, engine::LoopType::PingPong);
-        smoke->SetActive(false);
+        if (target == kEmptyLevel) EmptiedDish::ShowAgain(eatAgain.get(), smoke.get());
     });
 }
 
 void SoupEatScene::EatAgainClicked() {
     sfx->PlayButtonSound();
-    const int index = engine::SceneManager::activeSceneBuildIndex();
-    if (index < 0) {
-        engine::Log::Error(engine::Str("SoupEatScene: scene \"", engine::SceneManager::activeSceneName(),
-                                       "\" is not in the build list; it cannot be loaded again by index"));
-        return;
-    }
-    engine::SceneManager::LoadScene(index);
+    EmptiedDish::PlayAgain("SoupEatScene");
 }
 
 }  // namespace game

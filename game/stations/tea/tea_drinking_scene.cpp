@@ -1,10 +1,8 @@
 #include "game/stations/tea/tea_drinking_scene.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/frame/constants.h"
@@ -13,6 +11,7 @@
 #include "game/frame/scene_names.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/emptied_dish.h"
 
 namespace game {
 
@@ -142,14 +141,7 @@ void TeaDrinkingScene::DrinkTea() {
     const float target = level - kSipDrop;
     Tween::MoveLocalY(teaInCup.get(), target, kSipTime).OwnedBy(this).OnComplete([this, target] {
         isSlurping = false;
-        if (target > kEmptyLevel) return;
-        if (drinkAgain) {
-            drinkAgain->SetActive(true);
-            Tween::Alpha(drinkAgain.get(), 1, 1)
-                .SetDelay(1)
-                .SetLoops(engine::kLoopForever, engine::LoopType::PingPong);
-        }
-        if (smoke) smoke->SetActive(false);
+        if (target <= kEmptyLevel) EmptiedDish::ShowAgain(drinkAgain.get(), smoke.get());
     });
 }
 
@@ -162,13 +154,7 @@ void TeaDrinkingScene::StopDrinking() {
 
 void TeaDrinkingScene::DrinkAgainClicked() {
     if (sfx) sfx->PlayButtonSound();
-    const int index = engine::SceneManager::activeSceneBuildIndex();
-    if (index < 0) {
-        engine::Log::Error(engine::Str("TeaDrinkingScene: scene \"", engine::SceneManager::activeSceneName(),
-                                       "\" is not in the build list; it cannot be loaded again by index"));
-        return;
-    }
-    engine::SceneManager::LoadScene(index);
+    EmptiedDish::PlayAgain("TeaDrinkingScene");
 }
 
 void TeaDrinkingScene::OnNextClick() {}
