@@ -12,6 +12,8 @@ packages=(
   sox libsox-fmt-all espeak-ng
   # tools/gallery.sh
   imagemagick
+  # tools/make_decoration_pictures.py
+  python3
 )
 
 missing=()
