@@ -4,13 +4,12 @@
 
 namespace game {
 
-// The names scenes are loaded by. Note the four without " Scene" at the end.
+// The names scenes are loaded by. Note the three without " Scene" at the end.
 namespace SceneNames {
 inline constexpr const char* kSplash = "Splash Scene";  // where the game starts; never loaded by name
 inline constexpr const char* kMainMenu = "MainMenuScene";
 inline constexpr const char* kLoading = "LoadingScene";
 inline constexpr const char* kSelection = "Selection Scene";
-inline constexpr const char* kSelectionFromServing = "SelectionScene";
 
 inline constexpr const char* kBoilingWater = "Boiling Water Scene";
 inline constexpr const char* kTeaMaking = "Tea Making Scene";
@@ -56,7 +55,6 @@ inline constexpr std::array kBuildOrder = {
     kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating, kRiceMaking,        kRiceEating,
     kMarinating,        kChickenFrying,     kFruitCutting,      kJuiceMaking,       kChickenCooking,
     kOrangeChickenEating, kFriesDressing,
-    kSelectionFromServing,
 };
 }  // namespace SceneNames
 

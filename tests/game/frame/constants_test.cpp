@@ -111,10 +111,9 @@ TEST_F(ConstantsTest, BuildListFollowsTheBuildOrder) {
         EXPECT_NE(std::find(list.begin(), list.end(), required), list.end()) << required;
 }
 
-// Every name ends in " Scene" but the four that never did; a slip here loads nothing.
+// Every name ends in " Scene" but the three that never did; a slip here loads nothing.
 TEST_F(ConstantsTest, SceneNamesFollowTheirPattern) {
-    const std::set<std::string> bare = {"LoadingScene", "MainMenuScene", "FriesDressingScene",
-                                        "SelectionScene"};
+    const std::set<std::string> bare = {"LoadingScene", "MainMenuScene", "FriesDressingScene"};
     std::set<std::string> seen;
     for (const char* n : game::SceneNames::kBuildOrder) {
         const std::string name = n;
@@ -122,7 +121,7 @@ TEST_F(ConstantsTest, SceneNamesFollowTheirPattern) {
         const bool spaced = name.size() > 6 && name.compare(name.size() - 6, 6, " Scene") == 0;
         EXPECT_TRUE(spaced != (bare.count(name) == 1)) << name;
     }
-    EXPECT_EQ(seen.size(), 33u);
+    EXPECT_EQ(seen.size(), 32u);
 }
 
 }  // namespace
