@@ -17,6 +17,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/asset_paths.h"
 #include "engine/platform/capture.h"
+#include "engine/platform/notice.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/screen.h"
@@ -337,6 +338,13 @@ Check Driver::PrefsReads(const std::string& key, const std::string& value) const
         holds = end && *end == '\0' && end != value.c_str() && std::fabs(wanted - std::stof(text)) < 1e-4f;
     }
     return {holds, Str(Quoted(key), " reads ", text)};
+}
+
+Check Driver::NoticeShows(const std::string& text) const {
+    std::string showing;
+    float alpha = 0;
+    if (!Notice::Current(showing, alpha)) return {false, "no notice"};
+    return {showing == text, Str("the notice ", Quoted(showing))};
 }
 
 Check Driver::Flag(const std::string& name, std::string& wrong) const {

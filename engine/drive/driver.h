@@ -92,6 +92,8 @@ public:
     // The object's image shows the sprite `name`: its whole asset path or its last parts.
     Check SpriteShows(const std::string& object, const std::string& name) const;
     Check AnchoredAt(const std::string& object, float x, float y, float tolerance) const;
+    // The on-screen notice showing now reads `text`.
+    Check NoticeShows(const std::string& text) const;
     // All the object shows lies on the screen / none of it does.
     Check WhollyOnScreen(const std::string& object) const;
     Check WhollyOffScreen(const std::string& object) const;

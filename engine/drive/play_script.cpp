@@ -43,7 +43,8 @@ struct Arity {
 constexpr Arity kConditions[] = {{"active", 1}, {"inactive", 1}, {"exists", 1}, {"missing", 1},
                                  {"scene", 1},  {"sound", 1},    {"silent", 0}, {"prefs", 2},
                                  {"flag", 1},   {"field", 3},    {"sprite", 2}, {"at", 3},
-                                 {"onscreen", 1}, {"offscreen", 1}, {"inreach", 0}, {"overlaps", 2}};
+                                 {"onscreen", 1}, {"offscreen", 1}, {"inreach", 0}, {"overlaps", 2},
+                                 {"notice", 1}};
 
 // The longest stretch of simulated time one line may ask for: a day. Past it (or at inf, or
 // nan) a wait would overflow its frame count and an `until` would never come back.
@@ -172,6 +173,8 @@ Check Evaluate(Driver& d, const Condition& c, bool consume) {
         r = d.InReach();
     } else if (c.kind == "overlaps") {
         r = d.Overlap(a[0], a[1]);
+    } else if (c.kind == "notice") {
+        r = d.NoticeShows(a[0]);
     }
     if (!wrong.empty()) throw ScriptWrong{wrong};
     return r;

@@ -9,6 +9,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
 #include "engine/core/game_flags.h"
+#include "engine/platform/notice.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -174,6 +175,7 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
         {"drag to nobody", "scene \"Probe Start\"\ndrag Keeper to Nobody\n", 2, "no object \"Nobody\""},
         {"not", "scene \"Probe Start\"\nexpect not exists Welcome\n", 0, "1 passed, 0 failed"},
         {"dump of nothing", "dump Nobody\n", 2, "no object \"Nobody\""},
+        {"no notice showing", "scene \"Probe Start\"\nexpect notice \"Snapshot saved to gallery!\"\n", 1, "saw no notice"},
         // A picture that does not reach the disk fails its line; the script goes on.
         {"a shot nobody can write", "scene \"Probe Start\"\nshot /proc/no/such/x.png\n", 1,
          "FAILED\nt.play:2: cannot write /proc/no/such/x.png"},
@@ -237,6 +239,19 @@ TEST(PlayScriptRun, AnUnexpectedErrorFailsThePlayAnExpectedOneDoesNot) {
         if (!expected) EXPECT_NE(out.str().find("something broke"), std::string::npos) << out.str();
         engine::Log::Reset();
     }
+}
+
+// `notice` reads the notice on the screen now, and none once it has gone.
+TEST(DriverNotice, ReadsTheNoticeShowingNow) {
+    support::Harness h;
+    EXPECT_EQ(h.driver().NoticeShows("Saved").saw, "no notice");
+    engine::Notice::Show("Saved");
+    EXPECT_TRUE(h.driver().NoticeShows("Saved").holds);
+    const engine::Check other = h.driver().NoticeShows("Gone");
+    EXPECT_FALSE(other.holds);
+    EXPECT_EQ(other.saw, "the notice \"Saved\"");
+    h.Advance(engine::Notice::kSeconds + 0.1);
+    EXPECT_FALSE(h.driver().NoticeShows("Saved").holds);
 }
 
 TEST(DriverSounds, EachCheckSeesWhatStartedSinceThePreviousOne) {
