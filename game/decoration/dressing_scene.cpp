@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
+#include "engine/ui/button.h"
 #include "game/frame/done_items.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
@@ -46,6 +47,8 @@ void DressingScene::OnNextClick() {
     if (!box) return;
     if (Transform* place = DoneItems::Child(box, foodName)) FitInto(food->transform(), place);
     food->SetName(foodName);
+    // Eaten only at the table: a tap while decorating must not bite it.
+    if (auto* tap = food->GetComponent<engine::Button>()) tap->SetInteractable(true);
     DoneItems::Hand(food.get(), who);
 }
 

@@ -81,6 +81,11 @@ TEST_F(DressingSceneTest, TheWayOnIsOpenFromTheStart) {
     EXPECT_EQ(settings->storedNextScene(), "Rice Eating Scene");
     EXPECT_FALSE(Find("Success Particles")->GetComponent<engine::ParticleSystem>()->isPlaying());
     EXPECT_EQ(Played().count("applause"), 0u);
+
+    // Not eaten while it is being decorated, even once every dish is done.
+    game::Constants::allItemsDone = true;
+    ASSERT_TRUE(Tap("Canvas/Food/Rice"));
+    EXPECT_EQ(Find("Canvas/Food/Bites")->transform()->childCount(), 0);
 }
 
 // Decorated or plain, next hands the dish in as "Final Rice" where the stock rice stood, the
@@ -147,9 +152,11 @@ TEST_F(DressingSceneTest, TheTableShowsAndFeedsTheDecoratedDish) {
     EXPECT_NE(eating->sfx.get(), nullptr);
 
     game::Constants::allItemsDone = true;
+    ASSERT_TRUE(Tap("Next Arrow"));
+    h.Advance(0.8);
     Transform* bites = dish->transform()->Find("Bites");
     const int before = bites->childCount();
-    eating->Bite();
+    ASSERT_TRUE(Tap("Final Rice"));
     EXPECT_EQ(bites->childCount(), before + 1);
 }
 
