@@ -196,6 +196,17 @@ out "$work/drip.wav" "$sounds/slurry_drip.ogg" -12
 sox -q -n -r 44100 -c 1 "$work/slurp.wav" synth 0.5 pinknoise bandpass 1300 800 tremolo 22 85 pitch 300 fade q 0.04 0.5 0.2
 out "$work/slurp.wav" "$sounds/slurp.ogg" -8
 
+# The deep fryer: its element's hum (100 Hz, whole cycles over the loop, so the seam is clean)
+# under a soft rush, and the fries bubbling in the deep oil, busier than a pan's sizzle.
+sox -q -n -r 44100 -c 1 "$work/hum1.wav" synth 4 sine 100 sine 200 remix 1-2 gain -12
+sox -q -n -r 44100 -c 1 "$work/hum2.wav" synth 4 brownnoise gain -6 lowpass 500 highpass 60
+sox -q -m "$work/hum1.wav" "$work/hum2.wav" "$work/hum.wav"
+out "$work/hum.wav" "$sounds/fryer_hum_loop.ogg" -18
+sox -q -n -r 44100 -c 1 "$work/deep1.wav" synth 4 whitenoise gain -6 highpass 1800 tremolo 29 70 lowpass 6500
+sox -q -n -r 44100 -c 1 "$work/deep2.wav" synth 4 pinknoise bandpass 700 400 tremolo 11 90 gain -4
+sox -q -m "$work/deep1.wav" "$work/deep2.wav" "$work/deep.wav"
+out "$work/deep.wav" "$sounds/deep_frying_loop.ogg" -15
+
 # Voice-overs: short happy phrases, loaded by the game as "Sounds/Voice overs/1" to "7".
 phrases=("Great job!" "Yummy!" "Well done!" "Awesome!" "You did it!" "Super!" "So tasty!")
 for n in 1 2 3 4 5 6 7; do

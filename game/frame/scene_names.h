@@ -42,6 +42,7 @@ inline constexpr const char* kFruitCutting = "Fruit Cutting Scene";
 inline constexpr const char* kJuiceMaking = "Juice Making Scene";
 inline constexpr const char* kChickenCooking = "Chicken Cooking Scene";
 inline constexpr const char* kOrangeChickenEating = "Orange Chicken Eating Scene";
+inline constexpr const char* kFriesFrying = "Fries Frying Scene";
 inline constexpr const char* kFriesDressing = "FriesDressingScene";
 
 // The order of the build list once every scene exists: the start, the frame, then the chains
@@ -54,7 +55,7 @@ inline constexpr std::array kBuildOrder = {
     kSoupNoodlesEating, kIngredients,       kDumplingMaking,    kDumplingBoiling,   kDumplingEating,
     kSpringRollsMaking, kSpringRollsFrying, kSpringRollsEating, kRiceMaking,        kRiceEating,
     kMarinating,        kChickenFrying,     kFruitCutting,      kJuiceMaking,       kChickenCooking,
-    kOrangeChickenEating, kFriesDressing,
+    kOrangeChickenEating, kFriesFrying,   kFriesDressing,
 };
 }  // namespace SceneNames
 

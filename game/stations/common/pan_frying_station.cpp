@@ -101,14 +101,7 @@ void PanFryingStation::StartFrying() {
     showHelp = false;
     if (v.smokeOn) smoke->SetActive(true);
     chickenInPan->SetActive(true);
-    Transform* pieces = chickenInPan->transform();
-    for (int i = 0; i < pieces->childCount(); ++i) {
-        Transform* piece = pieces->GetChild(i);
-        if (piece->childCount() == 0) continue;
-        Transform* picture = piece->GetChild(0);
-        picture->gameObject()->SendMessage("StartWiggle");
-        if (picture->childCount() > 0) Tween::Alpha(picture->GetChild(0)->gameObject(), 1, v.fryTime);
-    }
+    FryPieces(chickenInPan->transform(), v.fryTime);
     if (boilingAudio) boilingAudio->Stop();
     if (sfx) {
         sfx->StopSoundEffect();

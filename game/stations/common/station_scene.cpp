@@ -20,6 +20,7 @@
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
+#include "game/components/wiggle.h"
 #include "game/stations/common/stove_burner.h"
 
 namespace game {
@@ -240,7 +241,9 @@ void StationScene::LightBurners(bool on) {
 void StationScene::PowerOn(Item* prop, Transform* target) {
     SwitchOnStove();
     LightBurners(true);
-    if (engine::Button* button = PowerButton("switching the stove on")) {
+    if (!stoveValues.powerButton) {
+        // Nothing to show the power on.
+    } else if (engine::Button* button = PowerButton("switching the stove on")) {
         powerButton->sprite = onButton;
         button->SetEnabled(false);
     }
@@ -264,7 +267,11 @@ void StationScene::PowerButtonClicked() {
 void StationScene::StartHeating() {
     const HeatingValues& v = heatingValues;
     if (sfx) {
-        if (v.loopSound) {
+        if (v.mainFadeIn > 0) {
+            // What the main source played (the stove's hum) gives way to the frying.
+            sfx->StopSoundEffect();
+            sfx->PlaySoundEffectFade(HeatingClip(), 0, 1, v.mainFadeIn, true);
+        } else if (v.loopSound) {
             boilingAudio = sfx->PlaySoundEffect(HeatingClip(), true);
         } else {
             sfx->PlaySoundEffect(HeatingClip());
@@ -319,6 +326,24 @@ void StationScene::FadeBubbles(Medium medium, float time) {
     // Only what shows now: a bubble still waiting appears after the fade.
     for (engine::Graphic* g : container->gameObject()->GetComponentsInChildren<engine::Graphic>())
         Tween::Alpha(g->gameObject(), 0, time);
+}
+
+void StationScene::FryPieces(Transform* pieces, float time) {
+    for (int i = 0; i < pieces->childCount(); ++i) {
+        Transform* piece = pieces->GetChild(i);
+        if (piece->childCount() == 0) continue;
+        Transform* picture = piece->GetChild(0);
+        if (auto* jiggle = picture->gameObject()->GetComponent<Wiggle>()) jiggle->StartWiggle();
+        if (picture->childCount() > 0) Tween::Alpha(picture->GetChild(0)->gameObject(), 1, time);
+    }
+}
+
+void StationScene::StopFryingPieces(Transform* pieces) {
+    for (int i = 0; i < pieces->childCount(); ++i) {
+        Transform* piece = pieces->GetChild(i);
+        if (piece->childCount() == 0) continue;
+        if (auto* jiggle = piece->GetChild(0)->gameObject()->GetComponent<Wiggle>()) jiggle->StopWiggle();
+    }
 }
 
 void StationScene::SmokeAnimation() {

@@ -55,10 +55,12 @@ public:
         engine::Vec3 targetOffset{-1, -0.25f, 0};
         float hintDelay = 1.5f;
         bool setsShowHelp = true;
+        bool powerButton = true;  // false: a machine that is on by itself, with no button to show it
     };
     struct HeatingValues {
         Medium medium = Medium::Water;  // boilingSound, waterBubbles; or frySound, oilBubbles
         bool loopSound = true;          // on a source of its own kept in boilingAudio; else once
+        float mainFadeIn = 0;           // above 0: looping on the main source instead, fading in this long
         bool puffs = true;
         float puffDelay = 1, puffPeriod = 4;
         bool bar = true;
@@ -251,6 +253,10 @@ protected:
     void PlayWaterBubbleAnimation() { PlayBubbleAnimation(Medium::Water); }
     void PlayOilBubbleAnimation() { PlayBubbleAnimation(Medium::Oil); }
     void FadeBubbles(Medium medium, float time);
+    // Each child of `pieces` holds a picture with a Wiggle whose first child is its cooked overlay:
+    // the pictures jiggle while the overlays fade in over `time`; and the jiggling stopped.
+    static void FryPieces(engine::Transform* pieces, float time);
+    static void StopFryingPieces(engine::Transform* pieces);
     void SmokePuff(const SmokeValues& v);
     void ArmTurnOff();
     void TurnOff();

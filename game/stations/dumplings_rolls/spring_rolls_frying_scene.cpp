@@ -149,13 +149,7 @@ void SpringRollsFryingScene::PutRollInPan() {
 
 void SpringRollsFryingScene::FryRolls() {
     ShowPlateAndSpatula();
-    for (int i = 0; i < rollsInPan->childCount(); ++i) {
-        Transform* slot = rollsInPan->GetChild(i);
-        if (slot->childCount() == 0) continue;
-        Transform* picture = slot->GetChild(0);
-        picture->gameObject()->SendMessage("StartWiggle");
-        if (picture->childCount() > 0) Tween::Alpha(picture->GetChild(0)->gameObject(), 1, kFryTime);
-    }
+    FryPieces(rollsInPan.get(), kFryTime);
     StartHeating();
 }
 

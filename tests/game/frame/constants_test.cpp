@@ -121,7 +121,7 @@ TEST_F(ConstantsTest, SceneNamesFollowTheirPattern) {
         const bool spaced = name.size() > 6 && name.compare(name.size() - 6, 6, " Scene") == 0;
         EXPECT_TRUE(spaced != (bare.count(name) == 1)) << name;
     }
-    EXPECT_EQ(seen.size(), 32u);
+    EXPECT_EQ(seen.size(), 33u);
 }
 
 }  // namespace
