@@ -30,6 +30,7 @@ void NoodlesFryingScene::Describe(engine::TypeInfo<NoodlesFryingScene>& t) {
     t.Required("noodlesOnShelf", &NoodlesFryingScene::noodlesOnShelf);
     t.Required("toppings", &NoodlesFryingScene::toppings);
     t.Required("toppingsInPan", &NoodlesFryingScene::toppingsInPan);
+    t.Required("toppingMarks", &NoodlesFryingScene::toppingMarks);
     t.Field("noodlesSound", &NoodlesFryingScene::noodlesSound);
     t.Field("oilSound", &NoodlesFryingScene::oilSound);
     t.Field("toppingSound", &NoodlesFryingScene::toppingSound);
@@ -46,6 +47,17 @@ NoodlesFryingScene::NoodlesFryingScene() {
     handlerValues = HandlerValues::BlockerAndGuard();
     handOffValues.form = Form::NoAnimation;
     seasoningValues = ValuesOf(Seasoner::NoodlesFrying);
+}
+
+void NoodlesFryingScene::Start() {
+    SeasoningStation::Start();
+    const int n = toppingsInPan ? toppingsInPan->childCount() : 0;
+    if (static_cast<int>(toppingMarks.size()) != n)
+        Log::Error(Str("NoodlesFryingScene on \"", gameObject()->Path(), "\": ", toppingMarks.size(),
+                       " topping marks for ", n, " toppings; each button needs its own"));
+    for (int i = 0; i < n && i < static_cast<int>(toppingMarks.size()); ++i) {
+        if (toppingMarks[i]) toppingMarks[i]->SetActive(toppingsInPan->GetChild(i)->gameObject()->activeSelf());
+    }
 }
 
 void NoodlesFryingScene::PowerButtonClicked() {
@@ -113,6 +125,7 @@ void NoodlesFryingScene::ToppingClicked(int i) {
     GameObject* topping = toppingsInPan->GetChild(i)->gameObject();
     const bool on = !topping->activeSelf();
     topping->SetActive(on);
+    if (i < static_cast<int>(toppingMarks.size()) && toppingMarks[i]) toppingMarks[i]->SetActive(on);
     sfx->PlaySoundEffect(on ? toppingSound : undoSound);
     ShowNextButton();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/assets.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -40,12 +42,16 @@ public:
     engine::Ref<engine::GameObject> toppings;
     // Child i is the topping that button i switches.
     engine::Ref<engine::Transform> toppingsInPan;
+    // Mark i lights on button i while topping i is on, so the child sees what a tap will undo.
+    std::vector<engine::Ref<engine::GameObject>> toppingMarks;
     engine::AudioClip noodlesSound;
     engine::AudioClip oilSound;
     engine::AudioClip toppingSound;
     engine::AudioClip undoSound;
 
     NoodlesFryingScene();
+
+    void Start() override;
 
     void PowerButtonClicked() override;
     void ToppingClicked(int i);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -47,6 +50,9 @@ struct NoodlesFryingTest : support::StationTest {
     float Alpha(const char* name) { return h.Find(name)->GetComponent<engine::Image>()->color.a; }
     float ToppingsX() { return Station().toppings->transform()->localPosition().x; }
     GameObject* Topping(int i) { return Station().toppingsInPan->GetChild(i)->gameObject(); }
+    bool Marked(const std::string& button) {
+        return Station().toppings->transform()->Find(button + "/On")->gameObject()->activeSelf();
+    }
     bool NextShown() { return h.Find("Next Button")->activeSelf(); }
     bool Adding() { return Station().addingIng(); }
 
@@ -186,13 +192,17 @@ TEST_F(NoodlesFryingTest, TheSeasoningsTurnTheNoodlesGoldenAndBringTheToppings) 
     EXPECT_FALSE(NextShown());
 }
 
-// Each button switches its own topping; twice leaves it off, with the undo sound; the next
-// button comes with the first click, not animated, and stays.
+// Each button switches its own topping and lights while it is on; twice leaves it off, with the
+// undo sound; the next button comes with the first click, not animated, and stays.
 TEST_F(NoodlesFryingTest, ToppingsSwitchOnAndOff) {
     CookUpToTheToppings();
     NoodlesFryingScene& s = Station();
     ASSERT_EQ(s.toppingsInPan->childCount(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Topping(i)->activeSelf()) << i;
+    const char* buttons[] = {"Egg Button", "Spring Onion Button", "Carrot Button", "Cabbage Button"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(Topping(i)->activeSelf()) << i;
+        EXPECT_FALSE(Marked(buttons[i])) << buttons[i];
+    }
 
     struct Click {
         const char* button;
@@ -210,6 +220,8 @@ TEST_F(NoodlesFryingTest, ToppingsSwitchOnAndOff) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Tap(c.button));
         EXPECT_EQ(Topping(c.topping)->activeSelf(), c.on);
+        // Every button shows its own topping's state, not only the one tapped.
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Marked(buttons[i]), Topping(i)->activeSelf()) << buttons[i];
         EXPECT_EQ(Played(), (std::map<std::string, int>{{c.sound, 1}})) << "no cheer: the next button comes quietly";
         EXPECT_TRUE(NextShown());
         EXPECT_EQ(s.settingsButton->storedNextScene(), "Noodles Eating Scene");
@@ -219,6 +231,27 @@ TEST_F(NoodlesFryingTest, ToppingsSwitchOnAndOff) {
     engine::Log::ExpectError("topping 7 is not a child");
     s.ToppingClicked(7);
     EXPECT_EQ(engine::Log::Errors().size(), 1u);
+}
+
+// A panel with fewer marks than toppings says so when the scene opens; the unmarked topping
+// still switches.
+TEST(NoodlesFryingScene, MissingToppingMarksAreNamed) {
+    const std::string dir = testing::TempDir() + "platterly-noodles-marks-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(support::WriteSceneVariant("Noodles Frying Scene", "toppingMarks",
+                                           R"(["@Canvas/Toppings Place/Toppings/Egg Button/On"])", dir,
+                                           "Frying With One Mark"));
+    engine::DriveOptions options;
+    options.sceneDirs = {dir};
+    support::Harness h(options);
+    engine::Log::ExpectError("1 topping marks for 4 toppings");
+    ASSERT_TRUE(h.LoadScene("Frying With One Mark"));
+    h.Advance(0.6);
+    EXPECT_EQ(engine::Log::Errors().size(), 1u);
+    auto& s = *h.Find("SceneManager")->GetComponent<NoodlesFryingScene>();
+    s.ToppingClicked(2);
+    EXPECT_TRUE(s.toppingsInPan->GetChild(2)->gameObject()->activeSelf());
+    std::filesystem::remove_all(dir);
 }
 
 // The bottle and the plate dropped beside the pan go back and bring the hint again a second
