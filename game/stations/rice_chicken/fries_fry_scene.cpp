@@ -58,7 +58,6 @@ FriesFryScene::FriesFryScene() {
     heatingValues.doneDelay = kDoneFryingDelay;
     turnOffValues.stop = Stop::MainOnly;
     turnOffValues.buttonOff = false;
-    turnOffValues.burnersOut = false;
     turnOffValues.nextButtonDelay = 1.2f;
     handOffValues = {SceneNames::kFriesDressing, Form::Animate, true};
 }

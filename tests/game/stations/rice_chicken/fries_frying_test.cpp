@@ -22,6 +22,7 @@
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/stove_burner.h"
 #include "tests/support/station_fixture.h"
 
 namespace {
@@ -48,6 +49,7 @@ struct FriesFryingTest : support::StationTest {
     // The Sfx's own source: the hum, then the frying.
     engine::AudioSource* Loop() { return Station().sfx->source(); }
     bool NextShown() { return h.Find("Next Button")->activeSelf(); }
+    bool LampLit() { return h.Find("Fryer Lamp")->GetComponent<game::StoveBurner>()->lit(); }
 
     // The raw fries carried onto the fryer and let go; the time they went in.
     double FriesIn() {
@@ -97,7 +99,8 @@ TEST_P(FriesFryingRun, FriedScoopedServedAndTheNextButtonComes) {
     const bool muted = GetParam();
     Open(muted);
     FriesFryScene& s = Station();
-    // On from the start: the hum loops, the fries are offered, the spatula waits.
+    // On from the start: the lamp lit, the hum looping, the fries offered, the spatula waiting.
+    EXPECT_TRUE(LampLit());
     EXPECT_EQ(Loop()->clip.name(), muted ? "" : "fryer_hum_loop");
     EXPECT_EQ(Loop()->isPlaying(), !muted);
     EXPECT_TRUE(RawFries().canDrag);
@@ -153,6 +156,7 @@ TEST_P(FriesFryingRun, FriedScoopedServedAndTheNextButtonComes) {
     off.CheckSounds({{"switch", 0}, {"deep_frying_loop", 0}, {"applause", 1.2}}, muted, 3 * kStep);
     EXPECT_FALSE(Wiggling(1));
     EXPECT_FALSE(Loop()->loop && Loop()->isPlaying());
+    EXPECT_FALSE(LampLit());
     EXPECT_TRUE(game::Constants::showAdOnLoad);
     EXPECT_EQ(s.settingsButton->storedNextScene(), "FriesDressingScene");
     EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
