@@ -77,7 +77,11 @@ struct FriesFryingTest : support::StationTest {
         return world + (handle - blade);
     }
     bool BladeTo(const Vec3& world, const std::function<bool()>& done = [] { return false; }) {
-        const engine::Vec2 to = engine::Camera::WorldToScreenPoint(Blade(world));
+        return FingerTo(Blade(world), done);
+    }
+    // The held spatula's own position (where the finger holds it) to a world point.
+    bool FingerTo(const Vec3& world, const std::function<bool()>& done = [] { return false; }) {
+        const engine::Vec2 to = engine::Camera::WorldToScreenPoint(world);
         const engine::Vec2 from = finger;
         constexpr int kSteps = 20;
         for (int i = 1; i <= kSteps && !done(); ++i) {
@@ -228,6 +232,23 @@ TEST_F(FriesFryingTest, TheScoopedSpatulaGoesBackIntoTheFryer) {
     h.Advance(2);
     EXPECT_FALSE(HintShown());
     EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
+}
+
+// Where the hints end, the spatula does what they show: the scoop at the end of the hint to
+// the fryer, the serve at the end of the hint to the plate.
+TEST_F(FriesFryingTest, TheHintsLeadTheWay) {
+    Open();
+    FriesFryScene& s = Station();
+    Fry();
+    const Vec3 toFryer = HintPoint("helpEndPos");
+    Grab();
+    ASSERT_TRUE(FingerTo(toFryer, [&] { return s.scooped(); }));
+    BladeTo(Away());
+    h.driver().Release();
+    h.Frame();
+    const Vec3 toPlate = HintPoint("helpEndPos");
+    Grab();
+    EXPECT_TRUE(FingerTo(toPlate, [&] { return s.friedFries->activeSelf(); }));
 }
 
 // The plate's name holds "Fries": touched before the scoop, once fried, it is the scoop; only a
