@@ -26,6 +26,7 @@
 #include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
+#include "game/frame/sfx.h"
 #include "game/frame/stored_keys.h"
 #include "tests/game/stations/common/stove_lab_scene.h"
 #include "tests/support/station_fixture.h"
@@ -162,6 +163,35 @@ TEST_F(StationLab, AFullBarMayArmTheTurnOffInsteadOfATimer) {
     AdvanceTo(heat + 12);
     EXPECT_EQ(PowerButton().onClick.listenerCount(), 1u);
     EXPECT_TRUE(PowerButton().enabled());
+}
+
+// A machine on by itself (the deep fryer): the power-on leaves the button be; its heating loop
+// takes the main source, where the stove's hum played, fading in, with no source of its own.
+TEST_F(StationLab, AMachineWithoutAButtonHeatsOnTheMainSource) {
+    Open();
+    StoveLabScene& lab = Lab();
+    lab.stoveValues.powerButton = false;
+    lab.heatingValues.mainFadeIn = 1;
+    const std::string before = PowerSprite();
+    lab.PowerButtonClicked();
+    EXPECT_EQ(PowerSprite(), before);
+    EXPECT_TRUE(Jug().canDrag);
+    EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_on");
+    engine::AudioSource* main = lab.sfx->source();
+    h.Advance(2.1);
+    EXPECT_EQ(main->clip.name(), "stove_loop");
+    h.SoundsPlayed();
+    lab.BoilWater();
+    h.Frame();
+    EXPECT_TRUE(Heard({"boiling_loop"}));
+    EXPECT_EQ(lab.heatingSource(), nullptr);
+    EXPECT_EQ(main->clip.name(), "boiling_loop");
+    EXPECT_TRUE(main->loop);
+    EXPECT_LT(main->volume, 0.2f);
+    h.Advance(1.1);
+    EXPECT_NEAR(main->volume, 1, kTol);
+    EXPECT_TRUE(main->isPlaying());
+    EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
 }
 
 // ---- picking and dropping

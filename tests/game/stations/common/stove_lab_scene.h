@@ -36,6 +36,7 @@ public:
     using StationScene::heatingValues;
     using StationScene::smokeValues;
     using StationScene::startValues;
+    using StationScene::stoveValues;
     using StationScene::turnOffValues;
 
     using StationScene::FadeBubbles;
