@@ -9,6 +9,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/assets.h"
 #include "engine/core/transform.h"
+#include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
 #include "engine/ui/image.h"
 #include "game/frame/help.h"
@@ -104,6 +105,23 @@ double StationTest::CarryOnto(const std::string& item, const std::string& target
     const double at = h.now();
     if (release) h.driver().Release();
     return ok ? at : -1;
+}
+
+void StationTest::Grab(const std::string& item) {
+    std::string why;
+    ASSERT_TRUE(engine::Driver::ScreenPointOf(item, finger.x, finger.y, why)) << why;
+    h.driver().Press(finger.x, finger.y);
+}
+
+bool StationTest::MoveTo(const engine::Vec3& world, const std::function<bool()>& done) {
+    const engine::Vec2 to = engine::Camera::WorldToScreenPoint(world);
+    const engine::Vec2 from = finger;
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps && !done(); ++i) {
+        finger = {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
+        h.driver().Move(finger.x, finger.y);
+    }
+    return done();
 }
 
 void StationTest::HoldAway(const std::string& item, float x, float y) {

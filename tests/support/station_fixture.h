@@ -96,6 +96,12 @@ protected:
     // -1 (the caller decides whether that is a failure). Let go with `release`.
     double CarryOnto(const std::string& item, const std::string& target, const std::function<bool()>& taken,
                      bool release = false, double within = 0.5);
+    // The pointer pressed on `item` and held; MoveTo then moves it on a frame at a time to the
+    // screen point of a world position, until `done` holds (whether it did). For a prop touched
+    // by one part of it (a spatula's blade), aimed by where the finger holds it.
+    void Grab(const std::string& item);
+    bool MoveTo(const engine::Vec3& world, const std::function<bool()>& done = [] { return false; });
+    engine::Vec2 finger;
     // Picks `item` up and carries it to an empty spot, still held.
     void HoldAway(const std::string& item, float x = 1000, float y = 600);
     // The same, and lets go.

@@ -77,23 +77,6 @@ struct SpringRollsFryingTest : support::StationTest {
         ASSERT_TRUE(Station().fried());
     }
 
-    // The held pointer, moved a frame at a time to a world point until `done`.
-    engine::Vec2 finger;
-    void Grab(const std::string& item) {
-        std::string why;
-        ASSERT_TRUE(engine::Driver::ScreenPointOf(item, finger.x, finger.y, why)) << why;
-        h.driver().Press(finger.x, finger.y);
-    }
-    bool MoveTo(const Vec3& world, const std::function<bool()>& done) {
-        const engine::Vec2 to = engine::Camera::WorldToScreenPoint(world);
-        const engine::Vec2 from = finger;
-        constexpr int kSteps = 20;
-        for (int i = 1; i <= kSteps && !done(); ++i) {
-            finger = {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
-            h.driver().Move(finger.x, finger.y);
-        }
-        return done();
-    }
     // Where the finger holds the spatula for its blade to be at `world`.
     Vec3 Blade(Vec3 world) {
         const Vec3 handle = Spatula().transform()->position();

@@ -13,8 +13,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/drive/driver.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/image.h"
 #include "game/components/wiggle.h"
 #include "game/frame/constants.h"
@@ -63,12 +61,9 @@ struct FriesFryingTest : support::StationTest {
         ASSERT_TRUE(Station().fried());
     }
 
-    // The held pointer, moved a frame at a time so that the spatula's blade goes to a world point.
-    engine::Vec2 finger;
+    // The spatula held, by where the finger holds it; its blade aimed with Blade.
     void Grab() {
-        std::string why;
-        ASSERT_TRUE(engine::Driver::ScreenPointOf("Spatula", finger.x, finger.y, why)) << why;
-        h.driver().Press(finger.x, finger.y);
+        StationTest::Grab("Spatula");
         h.Frame();
     }
     Vec3 Blade(Vec3 world) {
@@ -81,13 +76,7 @@ struct FriesFryingTest : support::StationTest {
     }
     // The held spatula's own position (where the finger holds it) to a world point.
     bool FingerTo(const Vec3& world, const std::function<bool()>& done = [] { return false; }) {
-        const engine::Vec2 to = engine::Camera::WorldToScreenPoint(world);
-        const engine::Vec2 from = finger;
-        constexpr int kSteps = 20;
-        for (int i = 1; i <= kSteps && !done(); ++i) {
-            finger = {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
-            h.driver().Move(finger.x, finger.y);
-        }
+        MoveTo(world, done);
         h.Frame();
         return done();
     }
