@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
 #include "game/frame/help.h"
@@ -13,6 +14,8 @@
 namespace game {
 
 using engine::GameObject;
+using engine::Log;
+using engine::Str;
 using engine::Transform;
 using engine::Vec3;
 
@@ -93,7 +96,7 @@ void FriesFryScene::FriesIntoMachine() {
     // A second report of the same drop finds them gone.
     if (!fries->activeSelf()) return;
     showHelp = false;
-    fries->GetComponent<Item>()->EnableDrag(false);
+    if (Item* raw = fries->GetComponent<Item>()) raw->EnableDrag(false);
     fries->SetActive(false);
     friesInMachine->SetActive(true);
     FryPieces(friesInMachine->transform(), kFryTime);
@@ -123,7 +126,12 @@ void FriesFryScene::PutSpatullaInMachine() {
     spatula->startRotation = {0, 0, 0};
     spatula->startScale = {1, 1, 1};
     spatula->canAnimate = false;
-    if (held->childCount() > kSpatulaLoad) held->GetChild(kSpatulaLoad)->gameObject()->SetActive(true);
+    if (held->childCount() > kSpatulaLoad) {
+        held->GetChild(kSpatulaLoad)->gameObject()->SetActive(true);
+    } else {
+        Log::Error(Str("FriesFryScene on \"", gameObject()->Path(), "\": the spatula \"", spatula->gameObject()->Path(),
+                       "\" has no child ", kSpatulaLoad + 1, " to show the fries it scoops"));
+    }
     friesInMachine->SetActive(false);
     showHelp = true;
     BlinkAtPlate();

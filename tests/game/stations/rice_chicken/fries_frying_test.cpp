@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "game/components/wiggle.h"
 #include "game/frame/constants.h"
@@ -252,6 +253,19 @@ TEST_F(FriesFryingTest, ThePlateTouchedFirstScoops) {
     EXPECT_FALSE(s.friesInMachine->activeSelf());
     BladeTo(s.friesPlate->position() + Vec3{0, 3, 0});
     EXPECT_TRUE(Serve());
+}
+
+// A spatula with nothing to carry the fries on still scoops and serves, and says what it lacks.
+TEST_F(FriesFryingTest, ASpatulaWithoutItsLoadIsNamed) {
+    Open();
+    FriesFryScene& s = Station();
+    engine::World::DestroyImmediate(Load());
+    Fry();
+    engine::Log::ExpectError("has no child 3 to show the fries it scoops");
+    Grab();
+    ASSERT_TRUE(Scoop());
+    EXPECT_TRUE(Serve());
+    EXPECT_TRUE(s.friedFries->activeSelf());
 }
 
 // The fry goes on after the frying is done, bubbles, jiggle and sound, until the serve.
