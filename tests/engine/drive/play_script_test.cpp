@@ -236,7 +236,9 @@ TEST(PlayScriptRun, AnUnexpectedErrorFailsThePlayAnExpectedOneDoesNot) {
         engine::Log::Error("something broke");
         std::ostringstream out;
         EXPECT_EQ(script.Run(h.driver(), out), expected ? 0 : 1) << out.str();
-        if (!expected) EXPECT_NE(out.str().find("something broke"), std::string::npos) << out.str();
+        if (!expected) {
+            EXPECT_NE(out.str().find("something broke"), std::string::npos) << out.str();
+        }
         engine::Log::Reset();
     }
 }

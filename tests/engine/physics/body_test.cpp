@@ -54,7 +54,9 @@ TEST_F(BodyTest, ADynamicBodyFallsByItsGravityScale) {
         EXPECT_NEAR(p.y, 2 - c.fallInOneSecond, 0.02f) << c.gravityScale;
         EXPECT_EQ(p.x, 1);
         EXPECT_EQ(p.z, 3);
-        if (c.type == RigidbodyType2D::Dynamic) EXPECT_NEAR(body->velocity.y, -9.81f * c.gravityScale, 0.01f);
+        if (c.type == RigidbodyType2D::Dynamic) {
+            EXPECT_NEAR(body->velocity.y, -9.81f * c.gravityScale, 0.01f);
+        }
     }
 }
 

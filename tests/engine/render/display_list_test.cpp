@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "render_test_support.h"
+
+namespace engine {
+// Beside the box, where the test framework looks for it, so a failed comparison reads as corners.
+void PrintTo(const DisplayList::Box& b, std::ostream* out) {
+    *out << "(" << b.x0 << ", " << b.y0 << ")..(" << b.x1 << ", " << b.y1 << ")";
+}
+}  // namespace engine
 
 namespace {
 
@@ -29,10 +37,6 @@ using Box = DisplayList::Box;
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kGreen{0, 1, 0, 1};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "(" << b.x0 << ", " << b.y0 << ")..(" << b.x1 << ", " << b.y1 << ")";
-}
 
 DisplayList Fills(const std::vector<std::pair<SDL_Rect, SDL_Color>>& fills, Box clip = {0, 0, 100, 100}) {
     DisplayList list;

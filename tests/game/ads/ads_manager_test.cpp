@@ -184,7 +184,9 @@ TEST_F(AdsManagerTest, WithNoVideoTheNoticeAndANewRequestOrNothingInTheQuietForm
         float alpha = 0;
         h_.Frame();
         EXPECT_EQ(engine::Notice::Current(text, alpha), c.notice);
-        if (c.notice) EXPECT_EQ(text, AdsManager::kNoVideos);
+        if (c.notice) {
+            EXPECT_EQ(text, AdsManager::kNoVideos);
+        }
         EXPECT_EQ(Requests(MobileAds::kRewarded), before + c.newRequests);
         EXPECT_FALSE(TestAdScreen::presenting());
         EXPECT_FALSE(ran);

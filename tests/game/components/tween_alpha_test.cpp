@@ -78,14 +78,16 @@ TEST_F(TweenAlphaTest, FadesTheGroupOrElseThePicturesAndAlwaysTheText) {
                                       " raw " + std::to_string(c.shows.rawImage) + " group " +
                                       std::to_string(c.shows.canvasGroup) + " text " +
                                       std::to_string(c.shows.text);
-            if (auto* g = go->GetComponent<engine::CanvasGroup>())
+            if (auto* g = go->GetComponent<engine::CanvasGroup>()) {
                 EXPECT_NEAR(g->alpha, c.group ? alpha : 1, 1e-4) << label;
+            }
             if (auto* i = go->GetComponent<engine::Image>()) {
                 EXPECT_NEAR(i->color.a, c.image ? alpha : 1, 1e-4) << label;
                 EXPECT_EQ(i->color.r, kTomato.r) << label;
             }
-            if (auto* r = go->GetComponent<engine::RawImage>())
+            if (auto* r = go->GetComponent<engine::RawImage>()) {
                 EXPECT_NEAR(r->color.a, c.rawImage ? alpha : 1, 1e-4) << label;
+            }
             if (auto* t = go->GetComponent<engine::Text>()) {
                 EXPECT_NEAR(t->color.a, c.text ? alpha : 1, 1e-4) << label;
                 EXPECT_EQ(t->color.g, kTomato.g) << label;

@@ -79,15 +79,21 @@ TEST_F(LoadingSceneTest, InterstitialOnlyWhenAskedAndAFacadeExists) {
         Constants::showAdOnLoad = c.showAdOnLoad;
         ASSERT_TRUE(run.LoadScene("LoadingScene"));
         run.Frame();
-        if (kept) EXPECT_EQ(kept->bannersHidden, 1);
+        if (kept) {
+            EXPECT_EQ(kept->bannersHidden, 1);
+        }
 
         run.Advance(1.95);
         EXPECT_EQ(Constants::showAdOnLoad, c.showAdOnLoad) << "cleared before the 2 s wait was over";
-        if (kept) EXPECT_EQ(kept->interstitials, 0);
+        if (kept) {
+            EXPECT_EQ(kept->interstitials, 0);
+        }
 
         run.Advance(0.05 + 2 * kStep);
         EXPECT_FALSE(Constants::showAdOnLoad);
-        if (kept) EXPECT_EQ(kept->interstitials, c.interstitials);
+        if (kept) {
+            EXPECT_EQ(kept->interstitials, c.interstitials);
+        }
         EXPECT_EQ(SceneManager::activeSceneName(), "LoadingScene") << "no 0.075 s wait after the ad";
 
         ASSERT_TRUE(run.AdvanceUntil([] { return SceneManager::activeSceneName() == "Probe End"; }, 0.2));

@@ -75,7 +75,9 @@ TEST_F(ParentalGateTest, ALinkOpensOnlyAfterTheRightAnswer) {
         h_.Frame();
         EXPECT_FALSE(h_.Exists("Parental Gate"));
         EXPECT_EQ(Application::openedUrls().size(), before + (c.opens ? 1 : 0));
-        if (c.opens) EXPECT_EQ(Application::openedUrls().back(), kLink);
+        if (c.opens) {
+            EXPECT_EQ(Application::openedUrls().back(), kLink);
+        }
     }
 }
 

@@ -165,16 +165,22 @@ TEST_F(MainMenuTest, OnlyAReturnFromPlayShowsTheInterstitialAndLaterTheRateDialo
         Prefs::SetInt("isFromGamePlay", c.fromGamePlay);
         ASSERT_TRUE(VisitAccepted());
         EXPECT_EQ(Prefs::GetInt("isFromGamePlay", -1), 0);
-        if (ads) EXPECT_EQ(ads->interstitials, c.interstitials);
+        if (ads) {
+            EXPECT_EQ(ads->interstitials, c.interstitials);
+        }
         // Without one waiting, the menu makes its own from the template (a headless run has no fill).
-        if (!ads) EXPECT_TRUE(h_->Exists("AdsManager"));
+        if (!ads) {
+            EXPECT_TRUE(h_->Exists("AdsManager"));
+        }
 
         h_->Advance(1.9);
         EXPECT_FALSE(Shown("Rate Dialog"));
         h_->Advance(0.2);
         EXPECT_EQ(Shown("Rate Dialog"), c.rateDialog);
         h_->Advance(3);
-        if (ads) EXPECT_EQ(ads->interstitials, c.interstitials);
+        if (ads) {
+            EXPECT_EQ(ads->interstitials, c.interstitials);
+        }
     }
 }
 

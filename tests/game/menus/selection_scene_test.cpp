@@ -201,7 +201,9 @@ TEST_F(SelectionSceneTest, EachFinishedDishStandsWhereItsButtonsChildOneSays) {
 
         // The others keep their buttons; no feast for one dish.
         for (const DishCase& other : kDishes)
-            if (other.flag != d.flag) EXPECT_TRUE(h_->Find(other.button)->activeSelf()) << other.button;
+            if (other.flag != d.flag) {
+                EXPECT_TRUE(h_->Find(other.button)->activeSelf()) << other.button;
+            }
         EXPECT_FALSE(Constants::allItemsDone);
         EXPECT_TRUE(Active("Canvas/Frame/Settings Button"));
         EXPECT_TRUE(table->IsInvoking("AnimateTags"));
@@ -449,10 +451,14 @@ TEST_F(SelectionSceneTest, EveryDishChoiceStoresItsVariantAndItsFirstStation) {
         (table->*c.choose)();
         EXPECT_EQ(Constants::nextScene, c.scene);
         EXPECT_TRUE(Constants::showAdOnLoad);
-        if (c.key) EXPECT_EQ(Prefs::GetString(c.key, "?"), c.value);
+        if (c.key) {
+            EXPECT_EQ(Prefs::GetString(c.key, "?"), c.value);
+        }
         // Only its own key changes.
         for (const char* key : {"Scene", "Noodles"})
-            if (!c.key || std::string(key) != c.key) EXPECT_EQ(Prefs::GetString(key, "?"), "unset") << key;
+            if (!c.key || std::string(key) != c.key) {
+                EXPECT_EQ(Prefs::GetString(key, "?"), "unset") << key;
+            }
         h_->Frame();
         EXPECT_EQ(SceneManager::activeSceneName(), "LoadingScene");
     }

@@ -137,7 +137,9 @@ TEST_P(StirRun, FromTheHandOffToTheNextButtonOnce) {
     EXPECT_EQ(h.Find("Spoon")->GetComponent<engine::Image>()->sprite.name(), "spoon_in_bowl");
     h.Frame();
     // Its shadow went with its children; the item reads it as none, not as a dangling object.
-    if (home) EXPECT_EQ(Spoon().shadowObject(), nullptr);
+    if (home) {
+        EXPECT_EQ(Spoon().shadowObject(), nullptr);
+    }
 
     // Half the stirring, a second outside that does not count, then the rest.
     Stir(row.doneAfter / 2);

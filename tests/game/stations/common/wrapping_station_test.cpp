@@ -230,7 +230,9 @@ TEST_P(WrappingCase, ABusyBoardTakesNoSecondWrapper) {
         WrappingStation& s = Station();
         PutWrapper();
         if (reach != Reach::SpoonAway) PutSpoon();
-        if (reach == Reach::Closing || reach == Reach::PieceAway) ASSERT_TRUE(Tap(row.board));
+        if (reach == Reach::Closing || reach == Reach::PieceAway) {
+            ASSERT_TRUE(Tap(row.board));
+        }
         if (reach == Reach::PieceAway) h.Advance(row.closed + 2 * kStep);
         if (reach == Reach::SpoonAway) DropAway("Spoon");
         if (reach == Reach::PieceAway) DropAway(row.piece);
@@ -252,7 +254,9 @@ TEST_P(WrappingCase, ABusyBoardTakesNoSecondWrapper) {
 
         // The round goes on from where it was, and two more follow.
         if (Spoon().canDrag) PutSpoon();
-        if (BoardButton().enabled()) ASSERT_TRUE(Tap(row.board));
+        if (BoardButton().enabled()) {
+            ASSERT_TRUE(Tap(row.board));
+        }
         h.Advance(row.closed + 2 * kStep);
         PutPiece();
         MakeOne();

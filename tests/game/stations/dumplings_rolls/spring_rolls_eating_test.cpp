@@ -44,7 +44,9 @@ TEST_F(SpringRollsEatingTest, FinishedAtOnceWithOrWithoutAds) {
         h.Frame();
         EXPECT_TRUE(Constants::springRollsDone);
         EXPECT_FALSE(Constants::dumplingsDone);
-        if (facade) EXPECT_EQ(ads->interstitials, 1);
+        if (facade) {
+            EXPECT_EQ(ads->interstitials, 1);
+        }
         EXPECT_TRUE(h.Find("Next Button")->activeInHierarchy());
         EXPECT_TRUE(Find("Eat Now")->activeSelf());
         EXPECT_FALSE(Find("Final Particles")->activeSelf());

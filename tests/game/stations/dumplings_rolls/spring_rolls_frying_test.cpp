@@ -197,7 +197,6 @@ INSTANTIATE_TEST_SUITE_P(Sound, SpringRollsFryingRun, support::LoudAndMuted(), s
 // touching a roll with the spatula before the frying is done does nothing.
 TEST_F(SpringRollsFryingTest, TheSpatulaWaitsForTheFrying) {
     Open();
-    SpringRollsFryingScene& s = Station();
     FillThePan();
     h.Advance(SpringRollsFryingScene::kFryDelay + 2);
     // Still frying: draggable only once done, so try by hand.
