@@ -50,6 +50,7 @@ const StationTemplate kTemplates[] = {
     {"Prefabs/Station/Kitchen Backdrop", {}, nullptr},
     {"Prefabs/Station/Water Jug", {"Shadow", "Image", "Water Stream"}, nullptr},
     {"Prefabs/Station/Spice Shelf", {"Salt/Sprinkle", "Pepper/Sprinkle", "Soya Sauce/Pour"}, nullptr},
+    {"Prefabs/Station/Eat Now", {"Eat Now Text"}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(All, StationTemplates, testing::ValuesIn(kTemplates),
                          [](const testing::TestParamInfo<StationTemplate>& info) {
