@@ -269,6 +269,28 @@ bool Driver::Tap(const std::string& object, std::string& why) {
     return true;
 }
 
+bool Driver::PressOn(const std::string& object, std::string& why) {
+    float x = 0, y = 0;
+    if (!ReachablePointOf(object, x, y, why)) return false;
+    return Press(x, y);
+}
+
+bool Driver::MoveTo(const std::string& target, const std::string& part, std::string& why) {
+    float x = 0, y = 0;
+    if (!ScreenPointOf(target, x, y, why)) return false;
+    if (!part.empty()) {
+        float px = 0, py = 0;
+        if (!ScreenPointOf(part, px, py, why)) return false;
+        x += pointerX_ - px;
+        y += pointerY_ - py;
+    }
+    if (Move(x, y)) return true;
+    why = Str(part.empty() ? Quoted(target) : Str(Quoted(part), " over ", Quoted(target)),
+              " is off the screen: the finger would be at ", Vec({x, y}), " on a ", Screen::width(), " x ",
+              Screen::height(), " screen");
+    return false;
+}
+
 bool Driver::Drag(const std::string& from, const std::string& to, double seconds, std::string& why) {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!ReachablePointOf(from, x0, y0, why) || !ReachablePointOf(to, x1, y1, why)) return false;

@@ -66,6 +66,12 @@ public:
     // Press on `from`, move to the centre of `to` in frame steps over `seconds`, release; false
     // as for a tap, of either end.
     bool Drag(const std::string& from, const std::string& to, double seconds, std::string& why);
+    // Press at the centre of the object on screen; false as for a tap.
+    bool PressOn(const std::string& object, std::string& why);
+    // Move the pointer to the centre of `target`, or, given `part`, by as much as brings the
+    // centre of `part` there: a carried thing's blade or lip, not the finger, goes onto the
+    // target. False, with the pointer left where it was, when that point is off the screen.
+    bool MoveTo(const std::string& target, const std::string& part, std::string& why);
     // Writes the current frame as PNG; a relative path is taken from the shots folder.
     bool Shot(const std::string& file, std::string& why);
     // Where an object's centre is on the screen: its rect's centre, or its position.

@@ -257,7 +257,14 @@ bool CheckLine(const PlayLine& line, std::string& why) {
         return true;
     }
     if (cmd == "press" || cmd == "move") {
-        if (!count(2, 2)) return false;
+        // By object: "press OBJECT", "move OBJECT", "move OBJECT with OBJECT".
+        if (w.size() == 2 && !ParseNumber(w[1], number)) return true;
+        if (cmd == "move" && w.size() == 4 && w[2] == "with") return true;
+        if (w.size() != 3) {
+            why = cmd == "press" ? "\"press\" reads: press OBJECT, or press X Y"
+                                 : "\"move\" reads: move OBJECT [with OBJECT], or move X Y";
+            return false;
+        }
         double y = 0;
         if (!ParseNumber(w[1], number) || !ParseNumber(w[2], y)) {
             why = Str("\"", cmd, "\" needs two numbers, got ", w[1], " ", w[2]);
@@ -445,6 +452,16 @@ int PlayScript::Run(Driver& d, std::ostream& out) {
                     if (!Driver::Find(w[i])) throw ScriptWrong{Str("no object \"", w[i], "\"")};
                 const double seconds = w.size() == 6 ? std::strtod(w[5].c_str(), nullptr) : kDefaultDrag;
                 if (cmd == "tap" ? d.Tap(w[1], why) : d.Drag(w[1], w[3], seconds, why)) {
+                    out << "\n";
+                } else {
+                    ++failed;
+                    out << "  FAILED\n" << where(line) << why << "\n";
+                }
+            } else if ((cmd == "press" || cmd == "move") && w.size() != 3) {
+                // Naming nothing is the script's fault; a point out of a finger's reach is the game's.
+                for (size_t i : w.size() == 4 ? std::vector<size_t>{1, 3} : std::vector<size_t>{1})
+                    if (!Driver::Find(w[i])) throw ScriptWrong{Str("no object \"", w[i], "\"")};
+                if (cmd == "press" ? d.PressOn(w[1], why) : d.MoveTo(w[1], w.size() == 4 ? w[3] : "", why)) {
                     out << "\n";
                 } else {
                     ++failed;

@@ -152,6 +152,24 @@ TEST_F(Props, TheDraggedItemCentresOnTheFingerPlusTheOffsetBelowTheCeiling) {
     }
 }
 
+// What a play's "move TARGET with PART" does: the finger goes where the part of the held prop
+// (the ladle's shadow, 120 below its middle) comes over the target, not the finger itself.
+TEST_F(Props, TheDriverBringsAPartOfTheHeldItemOntoTheTarget) {
+    std::string why;
+    auto at = [&](const char* object) {
+        Vec2 p;
+        EXPECT_TRUE(engine::Driver::ScreenPointOf(object, p.x, p.y, why)) << why;
+        return p;
+    };
+    ASSERT_TRUE(h.driver().PressOn("Ladle", why)) << why;
+    ASSERT_TRUE(h.driver().MoveTo("Pan", "", why)) << why;
+    EXPECT_LT((at("Ladle") - at("Pan")).Length(), 1);
+    ASSERT_TRUE(h.driver().MoveTo("Pan", "Canvas/Ladle/Shadow", why)) << why;
+    EXPECT_LT((at("Canvas/Ladle/Shadow") - at("Pan")).Length(), 1);
+    EXPECT_GT((at("Ladle") - at("Pan")).Length(), 50);
+    h.driver().Release();
+}
+
 TEST_F(Props, ReleasePutsTheItemBackThenTellsTheControllerAndDropsTheBody) {
     Item* jug = ItemOf("Jug");
     GameObject* go = jug->gameObject();
