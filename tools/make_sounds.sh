@@ -214,4 +214,12 @@ for n in 1 2 3 4 5 6 7; do
   out "$work/v$n.wav" "$voices/$n.ogg" -4
 done
 
+# The decoration's undo: a soft two-note hop downwards, like taking something back; loaded
+# by the game as "Sounds/undo".
+mkdir -p "$assets/resources/Sounds"
+sox -q -n -r 44100 -c 1 "$work/undo_a.wav" synth 0.07 sine 990-880 fade q 0.003 0.07 0.03
+sox -q -n -r 44100 -c 1 "$work/undo_b.wav" synth 0.1 sine 700-560 fade q 0.003 0.1 0.07
+sox -q "$work/undo_a.wav" "$work/undo_b.wav" "$work/undo.wav"
+out "$work/undo.wav" "$assets/resources/Sounds/undo.ogg" -6
+
 echo "make_sounds: clips written under $assets"

@@ -135,6 +135,7 @@ Driver::Driver(const DriveOptions& options) : options_(options) {
     Prefs::Open(prefsDir);
     const std::string assets = options.assetsDir.empty() ? PLATTERLY_ASSETS_DIR : options.assetsDir;
     AssetPaths::SetRoot(assets);
+    AssetPaths::SetExtraRoots(options.assetDirs);
     SceneManager::Configure(assets, options.sceneDirs);
     // Headless frames are drawn only when a shot or a screen capture reads them.
     if (!Renderer::ready()) {

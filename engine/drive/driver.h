@@ -13,6 +13,7 @@ class GameObject;
 struct DriveOptions {
     std::string assetsDir;               // empty: the build's default assets folder
     std::vector<std::string> sceneDirs;  // more folders to find scene files in (a test's own scenes)
+    std::vector<std::string> assetDirs;  // more folders to find assets in, after the game's (a test's own pictures)
     std::string prefsDir;                // empty: the user's data folder
     bool freshPrefs = false;             // start from no stored settings
     uint64_t seed = 1;

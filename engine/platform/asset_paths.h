@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -11,7 +12,10 @@ class AssetPaths {
 public:
     static void SetRoot(const std::string& dir);
     static const std::string& root();
-    // The file for `assetPath` with the first of `extensions` that exists (".svg", ".png");
+    // Folders looked in after the root, in order: a test's own pictures beside the game's.
+    // The root's file wins when both have one.
+    static void SetExtraRoots(std::vector<std::string> dirs);
+    // The file for `assetPath` with the first of `extensions` that exists, under the root or else an extra root (".svg", ".png");
     // empty when none does. An asset path that climbs out of the root ("../x") finds nothing.
     static std::string Find(const std::string& assetPath, std::initializer_list<const char*> extensions);
 };

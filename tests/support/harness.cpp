@@ -21,6 +21,7 @@ std::string MakeTempFolder() {
 Harness::Harness(engine::DriveOptions options) : prefsDir_(MakeTempFolder()) {
     options.prefsDir = prefsDir_;
     options.sceneDirs.push_back(std::string(PLATTERLY_TEST_DIR) + "/scenes");
+    options.assetDirs.push_back(std::string(PLATTERLY_TEST_DIR) + "/assets");
     if (options.assetsDir.empty()) options.assetsDir = PLATTERLY_ASSETS_DIR;
     driver_ = std::make_unique<engine::Driver>(options);
 }
