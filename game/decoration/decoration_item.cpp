@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
