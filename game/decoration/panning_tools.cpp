@@ -87,8 +87,10 @@ void PanningTools::Zoom(float step) {
     engine::Transform* t = selectedItem.get();
     if (!t) return;
     engine::Vec3 s = t->localScale();
-    // Only x is held to the limits; a topping keeps its own proportions.
-    const bool room = step > 0 ? s.x < kMaxScale : s.x > kMinScale;
+    // Only x is held to the limits; a topping keeps its own proportions. The steps do not add
+    // up exactly, so the limit counts as reached within a hair of it.
+    constexpr float kHair = 1e-3f;
+    const bool room = step > 0 ? s.x < kMaxScale - kHair : s.x > kMinScale + kHair;
     if (!room) return;
     t->SetLocalScale({s.x + step, s.y + step, s.z});
 }
