@@ -21,10 +21,13 @@ namespace game {
 using engine::GameObject;
 using engine::Str;
 using engine::Transform;
+using engine::Vec2;
 
 namespace {
 // The second picture rides along with the topping, practically invisible.
 constexpr engine::Color kBakedColor{1, 1, 1, 0.01f};
+// The least a finger must find to take hold of a topping; a sprinkle is drawn smaller.
+constexpr float kLeastTouch = 96;
 
 bool Alive(const engine::Ref<GameObject>& go) {
     return go && !go->IsDestroying();
@@ -222,6 +225,15 @@ void DecorationItem::Place(int n) {
     if (auto* image = topping->GetComponent<engine::Image>()) {
         image->sprite = picture;
         image->SetNativeSize();
+    }
+    const Vec2 size = topping->transform()->sizeDelta();
+    if (size.x < kLeastTouch || size.y < kLeastTouch) {
+        // An invisible pad around a small topping; its touches go to the topping.
+        GameObject* pad = GameObject::Create("Touch Area", topping->transform());
+        pad->transform()->MakeRect();
+        pad->transform()->SetSizeDelta({std::max(size.x, kLeastTouch), std::max(size.y, kLeastTouch)});
+        pad->transform()->SetPosition(topping->transform()->position());
+        pad->AddComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0};
     }
 
     // A plain picture, not a second topping: it must not catch the finger and wander off

@@ -246,7 +246,10 @@ TEST_F(DecorationKit, AToppingFollowsTheFingerAndATapTogglesTheTools) {
 
     Tap(dot->gameObject()->Path());
     EXPECT_TRUE(Tools().isShown());
-    Tap(dot->gameObject()->Path());
+    // The dot is drawn 50 x 40; a finger a little beside it still takes it.
+    const Vec2 beside = engine::Camera::WorldToScreenPoint(dot->position()) + Vec2(40, 40) * engine::Screen::canvasScale();
+    h.driver().Press(beside.x, beside.y);
+    h.driver().Release();
     EXPECT_FALSE(Tools().isShown());
     // A tap on another topping makes it the tools' one.
     Tap(Topping("3-Dot")->gameObject()->Path());
@@ -298,12 +301,25 @@ TEST_F(DecorationKit, TheBarShowsTheLastCategoryOpenedAndReopensAnyOther) {
     EXPECT_EQ(BarShows(), Thumbs("Dots", 3));
 }
 
-TEST_F(DecorationKit, OpeningACategoryHidesTheTools) {
+TEST_F(DecorationKit, OpeningOrHidingACategoryHidesTheTools) {
     Choose("Dots", {2});
     Tap(Topping("2-Dot")->gameObject()->Path());
     ASSERT_TRUE(Tools().isShown());
     Tap("Stars");
     EXPECT_FALSE(Tools().isShown());
+
+    Category("Dots").HideSubItems();
+    h.Advance(0.1);
+    EXPECT_EQ(BarShows(), Thumbs("Stars", 3)) << "another category's bar is not its to empty";
+    Tap(Topping("2-Dot")->gameObject()->Path());
+    ASSERT_TRUE(Tools().isShown());
+    Category("Stars").HideSubItems();
+    h.Advance(0.1);
+    EXPECT_TRUE(BarShows().empty());
+    EXPECT_FALSE(Tools().isShown());
+    Tap("Stars");
+    h.Advance(0.1);
+    EXPECT_EQ(BarShows(), Thumbs("Stars", 3)) << "an emptied bar opens again";
 }
 
 TEST_F(DecorationKit, AMissingPictureIsAnErrorThatNamesItsPath) {
