@@ -191,6 +191,8 @@ TEST_F(DecorationKit, ThePanelLetsGoOfAToppingThatIsTakenAway) {
     Open("Decoration Kit", false, 1.0);
     Choose("Dots", {2});
     Choose("Stars", {3});
+    Topping("2-Dot")->SetAnchoredPosition({-100, 0});
+    Topping("3-Star")->SetAnchoredPosition({100, 0});
     Tap(Topping("3-Star")->gameObject()->Path());
     h.Advance(0.1);
     Category("Dots").ApplyItem(1);
@@ -227,6 +229,9 @@ TEST_F(DecorationKit, TheToolsTurnWithoutLimitAndSizeWithinTheirBounds) {
 TEST_F(DecorationKit, AToppingFollowsTheFingerAndATapTogglesTheTools) {
     Choose("Dots", {2, 3});
     Transform* dot = Topping("2-Dot");
+    // Apart, wherever they landed, so that each takes its own touches.
+    dot->SetAnchoredPosition({-100, -20});
+    Topping("3-Dot")->SetAnchoredPosition({100, 20});
     const Vec2 from = engine::Camera::WorldToScreenPoint(dot->position());
     const Vec2 baked = engine::Camera::WorldToScreenPoint(dot->Find("2")->position());
 
