@@ -1,6 +1,9 @@
 #include "tests/support/station_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -40,6 +43,24 @@ bool WriteSceneVariant(const std::string& scene, const std::string& field, const
     std::ofstream out(dir + "/" + as + ".json");
     out << changed;
     return static_cast<bool>(out);
+}
+
+SceneVariantFolder::SceneVariantFolder(const std::string& scene, const std::string& field, const std::string& value,
+                                       const std::string& as)
+    : dir(testing::TempDir() + "platterly-variant-" + std::to_string(::getpid()) + "-" + as) {
+    std::filesystem::create_directories(dir);
+    written = WriteSceneVariant(scene, field, value, dir, as);
+}
+
+SceneVariantFolder::~SceneVariantFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+engine::DriveOptions SceneVariantFolder::Options() const {
+    engine::DriveOptions options;
+    options.sceneDirs = {dir};
+    return options;
 }
 
 void PrintTo(const SceneVariant& v, std::ostream* os) {

@@ -49,6 +49,20 @@ std::string ClipName(const std::string& path);
 bool WriteSceneVariant(const std::string& scene, const std::string& field, const std::string& value,
                        const std::string& dir, const std::string& as);
 
+// WriteSceneVariant into a folder of its own, which goes when this does; a harness made with
+// Options() finds the copy by the name `as`.
+struct SceneVariantFolder {
+    SceneVariantFolder(const std::string& scene, const std::string& field, const std::string& value,
+                       const std::string& as);
+    ~SceneVariantFolder();
+    SceneVariantFolder(const SceneVariantFolder&) = delete;
+    SceneVariantFolder& operator=(const SceneVariantFolder&) = delete;
+    engine::DriveOptions Options() const;
+
+    std::string dir;
+    bool written = false;
+};
+
 inline auto LoudAndMuted() {
     return testing::Values(false, true);
 }

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -236,14 +233,11 @@ TEST_F(NoodlesFryingTest, ToppingsSwitchOnAndOff) {
 // A panel with fewer marks than toppings says so when the scene opens; the unmarked topping
 // still switches.
 TEST(NoodlesFryingScene, MissingToppingMarksAreNamed) {
-    const std::string dir = testing::TempDir() + "platterly-noodles-marks-" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(support::WriteSceneVariant("Noodles Frying Scene", "toppingMarks",
-                                           R"(["@Canvas/Toppings Place/Toppings/Egg Button/On"])", dir,
-                                           "Frying With One Mark"));
-    engine::DriveOptions options;
-    options.sceneDirs = {dir};
-    support::Harness h(options);
+    const support::SceneVariantFolder variant("Noodles Frying Scene", "toppingMarks",
+                                              R"(["@Canvas/Toppings Place/Toppings/Egg Button/On"])",
+                                              "Frying With One Mark");
+    ASSERT_TRUE(variant.written);
+    support::Harness h(variant.Options());
     engine::Log::ExpectError("1 topping marks for 4 toppings");
     ASSERT_TRUE(h.LoadScene("Frying With One Mark"));
     h.Advance(0.6);
@@ -251,7 +245,6 @@ TEST(NoodlesFryingScene, MissingToppingMarksAreNamed) {
     auto& s = *h.Find("SceneManager")->GetComponent<NoodlesFryingScene>();
     s.ToppingClicked(2);
     EXPECT_TRUE(s.toppingsInPan->GetChild(2)->gameObject()->activeSelf());
-    std::filesystem::remove_all(dir);
 }
 
 // The bottle and the plate dropped beside the pan go back and bring the hint again a second
