@@ -428,6 +428,23 @@ Check Driver::AnchoredAt(const std::string& object, float x, float y, float tole
     return {holds, Str(Quoted(object), " is at ", Vec(at))};
 }
 
+Check Driver::TurnedBy(const std::string& object, float degrees, float tolerance) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    const float z = go->transform()->localEulerAngles().z;
+    // The same turn however many times round.
+    const float off = std::remainder(z - degrees, 360.0f);
+    return {std::fabs(off) <= tolerance, Str(Quoted(object), " is turned by ", z)};
+}
+
+Check Driver::ScaledBy(const std::string& object, float scale, float tolerance) const {
+    GameObject* go = Find(object);
+    if (!go) return {false, Str("no object ", Quoted(object))};
+    const Vec3 s = go->transform()->localScale();
+    const bool holds = std::fabs(s.x - scale) <= tolerance && std::fabs(s.y - scale) <= tolerance;
+    return {holds, Str(Quoted(object), " is scaled by ", s.x, " x ", s.y)};
+}
+
 namespace {
 std::string BoundsText(const GameObject* go) {
     Vec2 lo, hi;

@@ -99,6 +99,9 @@ public:
     // The object's image shows the sprite `name`: its whole asset path or its last parts.
     Check SpriteShows(const std::string& object, const std::string& name) const;
     Check AnchoredAt(const std::string& object, float x, float y, float tolerance) const;
+    // The object's own turn about Z in degrees / its own scale, x and y alike.
+    Check TurnedBy(const std::string& object, float degrees, float tolerance) const;
+    Check ScaledBy(const std::string& object, float scale, float tolerance) const;
     // The on-screen notice showing now reads `text`.
     Check NoticeShows(const std::string& text) const;
     // All the object shows lies on the screen / none of it does.

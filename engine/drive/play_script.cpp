@@ -44,7 +44,12 @@ constexpr Arity kConditions[] = {{"active", 1}, {"inactive", 1}, {"exists", 1}, 
                                  {"scene", 1},  {"sound", 1},    {"silent", 0}, {"prefs", 2},
                                  {"flag", 1},   {"field", 3},    {"sprite", 2}, {"at", 3},
                                  {"onscreen", 1}, {"offscreen", 1}, {"inreach", 0}, {"overlaps", 2},
-                                 {"notice", 1}};
+                                 {"notice", 1}, {"turned", 2},   {"scaled", 2}};
+
+// Conditions that end in numbers, and take one more for the tolerance.
+bool Numeric(const std::string& kind) {
+    return kind == "at" || kind == "turned" || kind == "scaled";
+}
 
 // The longest stretch of simulated time one line may ask for: a day. Past it (or at inf, or
 // nan) a wait would overflow its frame count and an `until` would never come back.
@@ -107,9 +112,9 @@ bool ParseCondition(const std::vector<std::string>& words, size_t at, size_t end
     for (const Arity& a : kConditions) {
         if (c.kind != a.kind) continue;
         size_t given = end - at - 1;
-        size_t most = c.kind == "at" ? 4 : a.args;
+        size_t most = Numeric(c.kind) ? a.args + 1 : a.args;
         if (given < a.args || given > most) {
-            why = Str("\"", c.kind, "\" takes ", a.args, a.args == most ? "" : " or 4", " word",
+            why = Str("\"", c.kind, "\" takes ", a.args, a.args == most ? "" : Str(" or ", most), " word",
                       a.args == 1 ? "" : "s", ", got ", given);
             return false;
         }
@@ -124,6 +129,14 @@ bool ParseCondition(const std::vector<std::string>& words, size_t at, size_t end
             }
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(y);
+            c.tolerance = static_cast<float>(tol);
+        } else if (Numeric(c.kind)) {
+            double v, tol = c.kind == "scaled" ? 0.01 : 0.5;
+            if (!ParseNumber(c.args[1], v) || (c.args.size() == 3 && !ParseNumber(c.args[2], tol))) {
+                why = Str("\"", c.kind, "\" needs numbers, got ", c.args[1], c.args.size() == 3 ? " " + c.args[2] : "");
+                return false;
+            }
+            c.x = static_cast<float>(v);
             c.tolerance = static_cast<float>(tol);
         }
         return true;
@@ -175,6 +188,10 @@ Check Evaluate(Driver& d, const Condition& c, bool consume) {
         r = d.Overlap(a[0], a[1]);
     } else if (c.kind == "notice") {
         r = d.NoticeShows(a[0]);
+    } else if (c.kind == "turned") {
+        r = d.TurnedBy(a[0], c.x, c.tolerance);
+    } else if (c.kind == "scaled") {
+        r = d.ScaledBy(a[0], c.x, c.tolerance);
     }
     if (!wrong.empty()) throw ScriptWrong{wrong};
     return r;

@@ -51,6 +51,11 @@ TEST(PlayScriptParse, NamesTheLineAndWhatIsWrong) {
         {"press nan 10", "\"press\" needs two numbers, got nan 10"},
         {"move 10 -inf", "\"move\" needs two numbers"},
         {"expect at Lid inf 0", "\"at\" needs numbers"},
+        {"expect at Lid", "\"at\" takes 3 or 4 words, got 1"},
+        {"expect turned Lid", "\"turned\" takes 2 or 3 words, got 1"},
+        {"expect turned Lid left", "\"turned\" needs numbers, got left"},
+        {"expect scaled Lid 1 0.1 2", "\"scaled\" takes 2 or 3 words, got 4"},
+        {"expect scaled Lid nan", "\"scaled\" needs numbers"},
     };
     for (const auto& c : cases) {
         PlayScript script;
@@ -177,6 +182,11 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
         {"drag to nobody", "scene \"Probe Start\"\ndrag Keeper to Nobody\n", 2, "no object \"Nobody\""},
         {"not", "scene \"Probe Start\"\nexpect not exists Welcome\n", 0, "1 passed, 0 failed"},
         {"dump of nothing", "dump Nobody\n", 2, "no object \"Nobody\""},
+        // A turn is the same a whole turn further round.
+        {"turned and scaled", "scene \"Probe Start\"\nexpect turned Keeper 360\nexpect scaled Keeper 1\n", 0,
+         "2 passed, 0 failed"},
+        {"turned otherwise", "scene \"Probe Start\"\nexpect turned Keeper 5 1\n", 1, "is turned by 0"},
+        {"scaled otherwise", "scene \"Probe Start\"\nexpect scaled Keeper 1.2\n", 1, "is scaled by 1 x 1"},
         {"no notice showing", "scene \"Probe Start\"\nexpect notice \"Snapshot saved to gallery!\"\n", 1, "saw no notice"},
         // A picture that does not reach the disk fails its line; the script goes on.
         {"a shot nobody can write", "scene \"Probe Start\"\nshot /proc/no/such/x.png\n", 1,
