@@ -258,7 +258,7 @@ TEST_F(RiceTest, SeasonedFriedAndStirredItLeadsToTheRicePlate) {
     AdvanceTo(sauce + poured + 5 + kStep);
     EXPECT_NEAR(Alpha(s.riceFried.get()), 1, kTol);
 
-    // Stirred in the pan: the stove goes quiet with the stirring, and next leads to the rice plate.
+    // Stirred in the pan: the stove goes quiet with the stirring, and next leads on to the fries.
     h.Frame();
     EXPECT_EQ(s.spoon->GetComponent<Item>()->sceneManagerObject(), h.Find("Mixing Script"));
     Stir(6, [&] { return Mixing().done(); });
@@ -267,9 +267,9 @@ TEST_F(RiceTest, SeasonedFriedAndStirredItLeadsToTheRicePlate) {
     EXPECT_EQ(Mixing().picture(), 4);
     EXPECT_FALSE(s.sfx->source()->isPlaying());
     ASSERT_TRUE(h.AdvanceUntil([&] { return h.Find("Next Button")->activeSelf(); }, 2.6));
-    EXPECT_EQ(Mixing().settingsButton->storedNextScene(), "Rice Eating Scene");
+    EXPECT_EQ(Mixing().settingsButton->storedNextScene(), "Fries Frying Scene");
     ASSERT_TRUE(Tap("Next Button"));
-    EXPECT_TRUE(h.AdvanceUntil([] { return engine::SceneManager::activeSceneName() == "Rice Eating Scene"; }, 4));
+    EXPECT_TRUE(h.AdvanceUntil([] { return engine::SceneManager::activeSceneName() == "Fries Frying Scene"; }, 4));
 }
 
 // The rice leaves the pan as the dish itself when bound to the next click.
