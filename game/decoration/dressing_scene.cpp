@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
 #include "engine/ui/button.h"
+#include "game/decoration/decoration_sub_item.h"
 #include "game/frame/done_items.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
@@ -49,6 +50,9 @@ void DressingScene::OnNextClick() {
     food->SetName(foodName);
     // Eaten only at the table: a tap while decorating must not bite it.
     if (auto* tap = food->GetComponent<engine::Button>()) tap->SetInteractable(true);
+    // The decorating is over: at the table a finger eats the dish, it does not move its toppings.
+    for (DecorationSubItem* topping : food->GetComponentsInChildren<DecorationSubItem>(true))
+        topping->SetEnabled(false);
     DoneItems::Hand(food.get(), who);
 }
 

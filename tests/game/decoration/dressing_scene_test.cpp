@@ -14,6 +14,8 @@
 #include "engine/fx/particle_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
+#include "game/decoration/decoration_item.h"
+#include "game/decoration/decoration_sub_item.h"
 #include "game/frame/constants.h"
 #include "game/frame/done_items.h"
 #include "game/frame/settings_button.h"
@@ -54,14 +56,12 @@ struct DressingSceneTest : support::StationTest {
     void Open() { StationTest::Open(kScene, false, 0.6); }
 
     GameObject* Food() { return h.Find("Canvas/Food"); }
-    // A topping on the dish as a category leaves it.
-    GameObject* PutTopping(const char* name, Vec2 at) {
-        GameObject* t = GameObject::Create(name, h.Find("Canvas/Food/Toppings")->transform());
-        t->transform()->MakeRect();
-        t->transform()->SetSizeDelta({120, 80});
-        t->transform()->SetAnchoredPosition(at);
-        t->AddComponent<engine::Image>();
-        return t;
+    // Choice `n` of a category, as its thumbnail's tap makes it; the topping it placed.
+    GameObject* Choose(const std::string& category, int n) {
+        auto* item = h.Find("Canvas/Categories/" + category)->GetComponent<game::DecorationItem>();
+        item->ApplyItem(n);
+        auto placed = item->placed();
+        return placed.empty() ? nullptr : placed.back();
     }
     bool LeaveFor(const std::string& scene) {
         h.Frame();
@@ -101,7 +101,11 @@ TEST_F(DressingSceneTest, NextHandsTheDishInTheStockRicesPlace) {
         Transform* rice = h.Find("Canvas/Food/Rice")->transform();
         const Vec2 riceAt = rice->anchoredPosition();
         engine::Ref<GameObject> sauce;
-        if (decorated) sauce = PutTopping("3-Sauces", {100, -40});
+        if (decorated) {
+            Choose("Plates", 4);
+            sauce = Choose("Sauces", 3);
+            ASSERT_TRUE(sauce);
+        }
 
         ASSERT_TRUE(Tap("Next Button"));
         GameObject* box = DoneItems::Find();
@@ -119,10 +123,15 @@ TEST_F(DressingSceneTest, NextHandsTheDishInTheStockRicesPlace) {
         EXPECT_NEAR(rice->anchoredPosition().y, riceAt.y * fit, kTol);
         Transform* bites = dish->transform()->Find("Bites");
         ExpectNear(bites->localScale(), {1, 1, 1});
-        EXPECT_EQ(dish->transform()->Find("Toppings")->childCount(), decorated ? 1 : 0);
+        Transform* toppings = dish->transform()->Find("Toppings");
+        ExpectNear(toppings->localScale(), {fit, fit, 1});
+        EXPECT_EQ(dish->transform()->Find("Plate")->gameObject()->GetComponent<engine::Image>()->sprite.path(),
+                  decorated ? "resources/Decoration/Plates/Images/4" : "resources/Decoration/Plates/Images/1");
         if (decorated) {
             ASSERT_TRUE(sauce);
-            EXPECT_EQ(sauce->transform()->parent(), dish->transform()->Find("Toppings"));
+            EXPECT_EQ(sauce->name(), "3-Sauce");
+            EXPECT_EQ(sauce->transform()->parent(), toppings);
+            EXPECT_TRUE(sauce->activeSelf());
         }
     }
 }
@@ -132,7 +141,8 @@ TEST_F(DressingSceneTest, TheTableShowsAndFeedsTheDecoratedDish) {
     ComeFromTheTable();
     Open();
     engine::Ref<GameObject> dish = Food();
-    PutTopping("2-Flags", {-80, 30});
+    engine::Ref<GameObject> flag = Choose("Flags", 2);
+    ASSERT_TRUE(flag);
     ASSERT_TRUE(Tap("Next Button"));
     ASSERT_TRUE(LeaveFor("Rice Eating Scene"));
     game::Constants::riceDone = true;
@@ -144,7 +154,8 @@ TEST_F(DressingSceneTest, TheTableShowsAndFeedsTheDecoratedDish) {
     EXPECT_TRUE(dish->activeSelf());
     EXPECT_EQ(dish->transform()->parent(), h.Find("Canvas/New Selection")->transform());
     EXPECT_FALSE(h.Find("Canvas/New Selection/Rice")->activeSelf());
-    EXPECT_NE(dish->transform()->Find("Toppings/2-Flags"), nullptr);
+    EXPECT_EQ(dish->transform()->Find("Toppings/2-Flag"), flag->transform());
+    EXPECT_TRUE(flag->activeSelf());
     auto* table = h.Find("SceneManager")->GetComponent<game::SelectionScene>();
     EXPECT_EQ(table->placedCount(), 1);
     auto* eating = dish->GetComponent<game::SelectionSceneEating>();
@@ -158,6 +169,12 @@ TEST_F(DressingSceneTest, TheTableShowsAndFeedsTheDecoratedDish) {
     const int before = bites->childCount();
     ASSERT_TRUE(Tap("Final Rice"));
     EXPECT_EQ(bites->childCount(), before + 1);
+
+    // The flag is eaten with the dish; a finger no longer moves it.
+    const engine::Vec2 at = flag->transform()->anchoredPosition();
+    EXPECT_FALSE(flag->GetComponent<game::DecorationSubItem>()->enabled());
+    ASSERT_TRUE(Drag("2-Flag", "Canvas/Frame/Settings Button"));
+    EXPECT_EQ(flag->transform()->anchoredPosition(), at);
 }
 
 // Leaving by home or restart keeps the dish out of the finished dishes: the stock rice stays.
@@ -177,7 +194,7 @@ TEST_F(DressingSceneTest, HomeAndRestartKeepTheDishOut) {
         ComeFromTheTable();
         Open();
         engine::Ref<GameObject> dish = Food();
-        PutTopping("4-Herbs", {0, 0});
+        ASSERT_NE(Choose("Herbs", 4), nullptr);
         ASSERT_TRUE(Tap("Canvas/Frame/Settings Button"));
         h.Advance(0.6);
         ASSERT_TRUE(Tap(c.button));
