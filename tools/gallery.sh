@@ -31,7 +31,7 @@ for shot in splash main_menu table table_second_page_settings loading boiling_wa
   chicken_frying chicken_cooking_spices chicken_cooking \
   fruit_cutting juice_making \
   marinating \
-  fries_frying \
+  fries_frying fries_dressing \
   table_with_tea; do
   convert "$work/1024/$shot.png" "$work/1280/$shot.png" "$work/2340/$shot.png" -resize x216 \
     -bordercolor white -border 4 +append -strip -colors 128 "PNG8:$out/$shot.png"
