@@ -85,6 +85,12 @@ void DecorationItem::Start() {
     if (showOnStart) ShowSubItems();
 }
 
+void DecorationItem::Stage() {
+    if (!showOnStart) return;
+    subItemsGridPos = subItemsGrid->anchoredPosition();
+    ShowSubItems();
+}
+
 bool DecorationItem::isShowingSubItems() const {
     return std::any_of(thumbnails_.begin(), thumbnails_.end(), [this](const engine::Ref<GameObject>& t) {
         return Alive(t) && t->transform()->parent() == subItemsGrid.get();

@@ -48,6 +48,8 @@ public:
     int selectedSubItemNum = 0;
 
     void Start() override;
+    // The thumbnails shown from the start are made ahead with the scene's other pictures.
+    void Stage() override;
 
     // Fills the bar with this category's choices, unless they are what it shows already.
     void ShowSubItems();
