@@ -136,6 +136,33 @@ TEST_F(DressingSceneTest, NextHandsTheDishInTheStockRicesPlace) {
     }
 }
 
+// Served a second time: the new dish takes the first one's place at the same size, and the
+// container never holds two.
+TEST_F(DressingSceneTest, ASecondServingReplacesTheFirst) {
+    ComeFromTheTable();
+    Open();
+    engine::Ref<GameObject> first = Food();
+    ASSERT_TRUE(Tap("Next Button"));
+    ASSERT_TRUE(LeaveFor("Rice Eating Scene"));
+    Open();
+    engine::Ref<GameObject> second = Food();
+    Choose("Faces", 2);
+    ASSERT_TRUE(Tap("Next Button"));
+    ASSERT_TRUE(LeaveFor("Rice Eating Scene"));
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(second);
+    GameObject* box = DoneItems::Find();
+    EXPECT_EQ(DoneItems::Child(box, "Final Rice"), second->transform());
+    EXPECT_EQ(second->transform()->GetSiblingIndex(), stockPlace);
+    EXPECT_EQ(second->transform()->sizeDelta(), stockSize);
+    const float fit = std::min(stockSize.x / 560, stockSize.y / 360);
+    ExpectNear(second->transform()->Find("Toppings")->localScale(), {fit, fit, 1});
+    int named = 0;
+    for (int i = 0; i < box->transform()->childCount(); ++i)
+        named += box->transform()->GetChild(i)->gameObject()->name() == "Final Rice";
+    EXPECT_EQ(named, 1);
+}
+
 // At the table the decorated dish stands in the rice's place and is eaten there like the stock.
 TEST_F(DressingSceneTest, TheTableShowsAndFeedsTheDecoratedDish) {
     ComeFromTheTable();
