@@ -16,6 +16,7 @@
 #include "game/frame/scene_names.h"
 #include "game/frame/show_toast.h"
 #include "game/menus/privacy_policy_dialog.h"
+#include "game/frame/language.h"
 
 namespace game {
 
@@ -178,7 +179,7 @@ void AdsManager::ShowRewardedVideoAd(std::function<void()> onSuccessEvent, bool 
     }
     if (!showToast) return;
     if (auto* toast = gameObject()->GetComponent<ShowToast>()) {
-        toast->showToastOnUiThread(kNoVideos);
+        toast->showToastOnUiThread(Language::Text(kNoVideos));
     } else {
         Log::Warning(Str(gameObject()->Path(), ": no ShowToast to say that no video is available"));
     }

@@ -27,7 +27,7 @@ class AdsManager : public engine::Script, public AdsFacade {
     ENGINE_COMPONENT(AdsManager)
 
 public:
-    static constexpr const char* kNoVideos = "Currently no videos are available! Please try later";
+    static constexpr const char* kNoVideos = "notice.no_videos";  // key of its text
 
     engine::Ref<AdMobScript> admob;
     engine::Ref<VideoAdsScript> videoAd;

@@ -20,6 +20,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/frame/sfx.h"
+#include "game/frame/language.h"
 
 namespace game {
 
@@ -149,7 +150,7 @@ engine::Routine ScreenShotScript::SaveToGallery(int, int) {
     }
     engine::Application::AllowFile(path);
     engine::Application::OpenURL(engine::Application::FileUrl(path));
-    engine::Notice::Show(kSavedNotice);
+    engine::Notice::Show(Language::Text(kSavedNotice));
 }
 
 }  // namespace game

@@ -46,7 +46,7 @@ public:
     static constexpr float kFreezeDelay = 1.0f;
     static constexpr int kJpegQuality = 100;
     static constexpr const char* kFolderName = "Platterly";
-    static constexpr const char* kSavedNotice = "Snapshot saved to gallery!";
+    static constexpr const char* kSavedNotice = "notice.snapshot_saved";  // key of its text
 
     void OnEnable() override;
 

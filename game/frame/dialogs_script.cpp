@@ -13,6 +13,7 @@
 #include "game/frame/parental_gate.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/show_toast.h"
+#include "game/frame/language.h"
 
 namespace game {
 
@@ -140,7 +141,7 @@ bool DialogsScript::CheckInternet() {
     engine::GameObject* toast = engine::GameObject::Find("Toast");
     ShowToast* notice = toast ? toast->GetComponent<ShowToast>() : nullptr;
     if (notice) {
-        notice->showToastOnUiThread("Error! Internet not Connected");
+        notice->showToastOnUiThread(Language::Text("notice.no_connection"));
     } else {
         engine::Log::Warning(engine::Str(
             gameObject()->Path(), ": no \"Toast\" with a ShowToast to say the internet is not connected"));

@@ -12,6 +12,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/frame/language.h"
 
 namespace game {
 
@@ -20,7 +21,6 @@ using engine::Str;
 
 namespace {
 
-constexpr const char* kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 constexpr int kAnswerDigits = 2;
 
 engine::Ref<ParentalGate>& Open() {
@@ -86,6 +86,7 @@ void ParentalGate::Awake() {
     sceneListener_ = engine::SceneManager::AddSceneLoadedListener([self](const std::string&, int) {
         if (self) self->Close();
     });
+    Language::Changed().AddListener(this, [this] { ShowQuestion(); });
     Ask();
 }
 
@@ -96,16 +97,22 @@ void ParentalGate::OnDestroy() {
 }
 
 void ParentalGate::Ask() {
-    const int a = engine::Random::Range(3, 10);  // 3 to 9
-    const int b = engine::Random::Range(4, 10);  // 4 to 9: the answer always has two digits
-    answer = a * b;
+    a_ = engine::Random::Range(3, 10);  // 3 to 9
+    b_ = engine::Random::Range(4, 10);  // 4 to 9: the answer always has two digits
+    answer = a_ * b_;
     typed.clear();
-    if (question) {
-        question->text = Str("What is ", kWords[a], " times ", kWords[b], "?");
-    } else {
-        Log::Error(Str(gameObject()->Path(), ": ParentalGate.question is not set"));
-    }
+    ShowQuestion();
     ShowEntry();
+}
+
+void ParentalGate::ShowQuestion() {
+    if (!question) {
+        Log::Error(Str(gameObject()->Path(), ": ParentalGate.question is not set"));
+        return;
+    }
+    // Number words, not digits: a child who reads digits cannot simply type what it sees.
+    auto word = [](int n) { return Language::Text(Str("gate.number.", n)); };
+    question->text = Language::Fill(Language::Text("gate.question"), {{"a", word(a_)}, {"b", word(b_)}});
 }
 
 void ParentalGate::ShowEntry() {

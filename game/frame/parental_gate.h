@@ -48,6 +48,8 @@ private:
     void Close();
     void ShowEntry();
     int sceneListener_ = 0;
+    int a_ = 0, b_ = 0;  // the factors asked, so a change of language asks the same
+    void ShowQuestion();
 };
 
 }  // namespace game

@@ -33,6 +33,8 @@ inline constexpr IntKey ppAccepted{"PP Accepted", 0};         // 1: the privacy 
 // The dish variant carried through stations several dishes share.
 inline constexpr StringKey scene{"Scene", ""};
 inline constexpr StringKey noodles{"Noodles", ""};
+// The language the player chose; empty: the system's.
+inline constexpr StringKey language{"Language", ""};
 }  // namespace StoredKeys
 
 // The values the two variant keys take.

@@ -1,6 +1,7 @@
 // The ads facade over the adapter and the SDK stand-in: the banner after each load, the
 // callback of a watched video, the interstitial only when loaded, the notice when no video
 // is there, the mended faults of the adapter, and no ad over the gate or a dialog.
+#include "game/frame/language.h"
 #include "game/ads/ads_manager.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(AdsManagerTest, WithNoVideoTheNoticeAndANewRequestOrNothingInTheQuietForm
         h_.Frame();
         EXPECT_EQ(engine::Notice::Current(text, alpha), c.notice);
         if (c.notice) {
-            EXPECT_EQ(text, AdsManager::kNoVideos);
+            EXPECT_EQ(text, game::Language::Text(AdsManager::kNoVideos));
         }
         EXPECT_EQ(Requests(MobileAds::kRewarded), before + c.newRequests);
         EXPECT_FALSE(TestAdScreen::presenting());

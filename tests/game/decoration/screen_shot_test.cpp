@@ -1,4 +1,5 @@
 #include "game/decoration/screen_shot_script.h"
+#include "game/frame/language.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -286,7 +287,7 @@ TEST_F(Saving, TheSaveButtonWritesAJpegToTheGalleryAndOpensIt) {
 
     ASSERT_FALSE(engine::Application::openedUrls().empty());
     EXPECT_EQ(engine::Application::openedUrls().back(), engine::Application::FileUrl(saved[0].string()));
-    EXPECT_TRUE(NoticeShows(ScreenShotScript::kSavedNotice));
+    EXPECT_TRUE(NoticeShows(game::Language::Text(ScreenShotScript::kSavedNotice)));
     EXPECT_TRUE(lab.stuff()->activeSelf()) << "saving closed the panel";
 }
 
@@ -355,7 +356,7 @@ TEST_F(Saving, AFailedSaveSaysWhereAndShowsNoNotice) {
         lab.shot->SaveClicked();
         lab.h.Frame();
         EXPECT_EQ(engine::Log::ErrorCount(), errors + 1);
-        EXPECT_FALSE(NoticeShows(ScreenShotScript::kSavedNotice));
+        EXPECT_FALSE(NoticeShows(game::Language::Text(ScreenShotScript::kSavedNotice)));
         EXPECT_EQ(engine::Application::openedUrls().size(), opened);
 
         engine::SetWriteFaultHook({});

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/ui/text.h"
+#include "game/frame/language.h"
 #include "tests/support/asset_root.h"
 #include "tests/support/harness.h"
 
@@ -93,6 +94,18 @@ TEST_F(ParentalGateTest, TheQuestionIsInWordsAndItsAnswerNeedsTwoDigits) {
         for (char ch : gate->question->text) EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(ch)));
         EXPECT_NE(gate->question->text.find(" times "), std::string::npos);
     }
+}
+
+TEST_F(ParentalGateTest, AChangeOfLanguageAsksTheSameInTheNewOne) {
+    Application::OpenURL(kLink);
+    ParentalGate* gate = ParentalGate::current();
+    ASSERT_NE(gate, nullptr);
+    const int answer = gate->answer;
+    game::Language::Set("de");
+    EXPECT_EQ(gate->answer, answer);
+    EXPECT_EQ(gate->question->text.rfind("Was ist ", 0), 0u) << gate->question->text;
+    EXPECT_NE(gate->question->text.find(" mal "), std::string::npos) << gate->question->text;
+    game::Language::Set("en");
 }
 
 TEST_F(ParentalGateTest, ItCoversTheGameAndASceneLoadTakesItAwayWithNothingOpened) {
