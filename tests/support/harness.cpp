@@ -7,6 +7,10 @@
 
 #include "engine/audio/sound_log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/platform/prefs.h"
+#include "game/frame/scene_names.h"
+#include "game/frame/stored_keys.h"
 
 namespace support {
 
@@ -40,6 +44,15 @@ bool Harness::Start() {
 }
 
 bool Harness::LoadScene(const std::string& name) {
+    // Straight into a scene past the title screen: a player there has accepted its first-start
+    // notice, or the notice would hold time still on the way home and the test would jump out
+    // from under it, carrying the stopped clock into the next scene.
+    if (name != game::SceneNames::kSplash && name != game::SceneNames::kMainMenu &&
+        !engine::Prefs::HasKey(game::StoredKeys::ppAccepted.name))
+        game::StoredKeys::ppAccepted.Write(1);
+    // No player leaves a scene from under what holds it still (a notice, a dialog, an ad).
+    if (engine::Time::timeScale() == 0)
+        ADD_FAILURE() << "scene \"" << name << "\" loaded while the time scale is 0: what stopped it is still up";
     std::string why;
     bool ok = driver_->LoadScene(name, why);
     if (!ok) ADD_FAILURE() << "scene: " << why;

@@ -14,7 +14,8 @@ namespace support {
 
 // A headless game for a C++ test, read like a player: a fixed seed, stored settings in a
 // folder of its own that is removed afterwards, the engine's test scenes besides the game's.
-// Operations that go wrong add a test failure that says what was wrong.
+// Operations that go wrong add a test failure that says what was wrong. Loading a scene stands
+// for the player's way there: past the title screen, its first-start notice is accepted.
 class Harness {
 public:
     explicit Harness(engine::DriveOptions options = {});

@@ -213,8 +213,8 @@ TEST_F(DressingSceneTest, HomeAndRestartKeepTheDishOut) {
         const char* lands;
     };
     const Case cases[] = {
-        {"restart", "Restart Button", "Restart Dialog", kScene},
         {"home", "Home Button", "Main Menu Dialog", "MainMenuScene"},
+        {"restart", "Restart Button", "Restart Dialog", kScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
