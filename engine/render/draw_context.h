@@ -29,6 +29,8 @@ struct TextStyle {
     bool bold = false;
     // The text object's scale over its canvas (a button popping bigger), so the letters grow with it.
     float scale = 1;
+    // As small as the letters may shrink to keep a long text inside its box.
+    float minFontSize = 20;
 };
 
 // Bottom left, top left, top right, bottom right, in world space.

@@ -268,7 +268,7 @@ void DrawNotice(ScreenDrawContext& ctx, TextCache& texts) {
     const float left = std::round((w - lineWidth) / 2), top = y + padY;
     const PixelQuad line{Vec2{left, top + textH}, Vec2{left, top}, Vec2{left + lineWidth, top},
                          Vec2{left + lineWidth, top + textH}};
-    ctx.TextIn(text, size, false, TextAnchor::MiddleCenter, line, {1, 1, 1, alpha});
+    ctx.TextIn(text, size, size, false, TextAnchor::MiddleCenter, line, {1, 1, 1, alpha});
 }
 
 }  // namespace
@@ -482,7 +482,8 @@ void Renderer::WarmSprite(const Sprite& sprite, int pixelWidth, int pixelHeight)
 void Renderer::WarmText(const std::string& text, const TextStyle& style, const WorldQuad& quad) {
     const int pixels = ScreenDrawContext::PixelSize(style);
     if (S().ready && !text.empty() && pixels >= 1)
-        ScreenDrawContext::Lines(S().texts, text, pixels, style.bold, style.alignment, ScreenDrawContext::ToPixels(quad));
+        ScreenDrawContext::Lines(S().texts, text, pixels, ScreenDrawContext::MinPixelSize(style), style.bold,
+                                 style.alignment, ScreenDrawContext::ToPixels(quad));
 }
 
 long Renderer::spritesRasterised() {

@@ -207,7 +207,7 @@ void ScreenDrawContext::Sprite(const engine::Sprite& sprite, const WorldQuad& qu
     // Letters are about 0.6 of their size wide: the name fits on one line when it can.
     const float fit = w * 0.9f / (0.6f * float(std::max<size_t>(sprite.name().size(), 1)));
     const int size = std::clamp(int(std::min(h * 0.3f, fit)), 8, 64);
-    TextIn(sprite.name(), size, true, TextAnchor::MiddleCenter, p,
+    TextIn(sprite.name(), size, size, true, TextAnchor::MiddleCenter, p,
            {kPlaceholderLabel.r, kPlaceholderLabel.g, kPlaceholderLabel.b, tint.a});
 }
 
@@ -221,7 +221,7 @@ void ScreenDrawContext::Text(const std::string& text, const TextStyle& style, co
     if (Hidden() || text.empty()) return;
     const int pixels = PixelSize(style);
     if (pixels < 1) return;
-    TextIn(text, pixels, style.bold, style.alignment, ToPixels(quad), tint);
+    TextIn(text, pixels, MinPixelSize(style), style.bold, style.alignment, ToPixels(quad), tint);
 }
 
 int ScreenDrawContext::PixelSize(const TextStyle& style) {
@@ -229,23 +229,36 @@ int ScreenDrawContext::PixelSize(const TextStyle& style) {
     return pixels >= 1 ? int(std::lround(pixels)) : 0;
 }
 
+int ScreenDrawContext::MinPixelSize(const TextStyle& style) {
+    TextStyle smallest = style;
+    smallest.fontSize = std::min(style.fontSize, style.minFontSize);
+    return std::max(PixelSize(smallest), 1);
+}
+
+TextLayout::Fitted ScreenDrawContext::Fit(const std::string& text, const TextStyle& style, const PixelQuad& q) {
+    return TextLayout::Fit(text, PixelSize(style), MinPixelSize(style), style.bold,
+                           int(Distance(q[0], q[3])), int(Distance(q[0], q[1])));
+}
+
 const TextCache::Rendered* ScreenDrawContext::Lines(TextCache& texts, const std::string& text, int pixelSize,
-                                                    bool bold, TextAnchor alignment, const PixelQuad& q) {
+                                                    int minPixelSize, bool bold, TextAnchor alignment,
+                                                    const PixelQuad& q) {
     const float w = Distance(q[0], q[3]), h = Distance(q[0], q[1]);
     if (w < 1 || h < 1) return nullptr;
     const int column = int(alignment) % 3;
     const auto align = column == 0   ? TextCache::Align::Left
                        : column == 1 ? TextCache::Align::Center
                                      : TextCache::Align::Right;
-    return texts.Get(text, pixelSize, bold, int(w), align);
+    const TextLayout::Fitted fitted = TextLayout::Fit(text, pixelSize, minPixelSize, bold, int(w), int(h));
+    return texts.Get(fitted.lines, fitted.pixelSize, bold, int(w), align);
 }
 
-void ScreenDrawContext::TextIn(const std::string& text, int pixelSize, bool bold, TextAnchor alignment,
-                               const PixelQuad& q, Color color) {
+void ScreenDrawContext::TextIn(const std::string& text, int pixelSize, int minPixelSize, bool bold,
+                               TextAnchor alignment, const PixelQuad& q, Color color) {
     if (Hidden()) return;
     const float w = Distance(q[0], q[3]), h = Distance(q[0], q[1]);
     const int column = int(alignment) % 3, row = int(alignment) / 3;  // row 0 is the top
-    const TextCache::Rendered* r = Lines(texts_, text, pixelSize, bold, alignment, q);
+    const TextCache::Rendered* r = Lines(texts_, text, pixelSize, minPixelSize, bold, alignment, q);
     if (!r || r->width <= 0 || r->height <= 0) return;
     const float tw = float(r->width), th = float(r->height);
     // In the quad's own frame: x along its bottom edge, y up its left edge, from the bottom left.

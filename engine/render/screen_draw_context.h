@@ -7,6 +7,7 @@
 #include "engine/render/display_list.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/text_layout.h"
 
 namespace engine {
 
@@ -41,11 +42,15 @@ public:
               const std::array<float, 4>& uv = {0, 0, 1, 1});
     // The text's size in pixels on this screen; 0 when too small to draw.
     static int PixelSize(const TextStyle& style);
-    // The lines of text as drawn inside the quad (wrapped at its width), made when new.
-    static const TextCache::Rendered* Lines(TextCache& texts, const std::string& text, int pixelSize, bool bold,
-                                            TextAnchor alignment, const PixelQuad& quad);
+    static int MinPixelSize(const TextStyle& style);
+    // How the text is laid out in the quad: shrunk and wrapped to fit it where it can be.
+    static TextLayout::Fitted Fit(const std::string& text, const TextStyle& style, const PixelQuad& quad);
+    // The lines of text as drawn inside the quad, made when new; `minPixelSize` below
+    // `pixelSize` lets a text too long for the quad shrink.
+    static const TextCache::Rendered* Lines(TextCache& texts, const std::string& text, int pixelSize,
+                                            int minPixelSize, bool bold, TextAnchor alignment, const PixelQuad& quad);
     // Text inside the quad, aligned, wrapped at its width and cut at its edges.
-    void TextIn(const std::string& text, int pixelSize, bool bold, TextAnchor alignment,
+    void TextIn(const std::string& text, int pixelSize, int minPixelSize, bool bold, TextAnchor alignment,
                 const PixelQuad& quad, Color color);
     // An axis-aligned box with round corners, in pixels from the top left.
     void RoundedBox(float x, float y, float width, float height, float radius, Color color);
