@@ -16,6 +16,7 @@
 #include "game/frame/language.h"
 #include "game/frame/localized_text.h"
 #include "game/frame/parental_gate.h"
+#include "game/frame/stored_keys.h"
 #include "tests/support/harness.h"
 
 using engine::ScreenDrawContext;
@@ -70,6 +71,8 @@ TEST(TextFit, EveryTextOfEveryLanguageStaysInsideItsBox) {
         options.width = shape.width;
         options.height = shape.height;
         support::Harness h(options);
+        // Accepted: the privacy notice is measured all the same, without holding time still.
+        game::StoredKeys::ppAccepted.Write(1);
         for (const Place& place : kPlaces) {
             ASSERT_TRUE(h.LoadScene(place.scene));
             if (*place.overTemplate) {
