@@ -250,7 +250,9 @@ const TextCache::Rendered* ScreenDrawContext::Lines(TextCache& texts, const std:
                        : column == 1 ? TextCache::Align::Center
                                      : TextCache::Align::Right;
     const TextLayout::Fitted fitted = TextLayout::Fit(text, pixelSize, minPixelSize, bold, int(w), int(h));
-    return texts.Get(fitted.lines, fitted.pixelSize, bold, int(w), align);
+    // Broken into lines already: the font's own wrap measures a little differently and would
+    // break them again.
+    return texts.Get(fitted.lines, fitted.pixelSize, bold, 0, align);
 }
 
 void ScreenDrawContext::TextIn(const std::string& text, int pixelSize, int minPixelSize, bool bold,
