@@ -19,6 +19,7 @@
 #include "engine/render/screen_draw_context.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -258,7 +259,8 @@ void DrawNotice(ScreenDrawContext& ctx, TextCache& texts) {
     const float lineWidth = std::floor(w * 0.8f);
     const int size = std::max(1, int(std::lround(kNoticeText * unit)));
     // Measured with the same wrap as it is drawn, so the cache renders the lines once.
-    const TextCache::Rendered* r = texts.Get(text, size, false, int(lineWidth), TextCache::Align::Center);
+    const TextLayout::Fitted lines = TextLayout::Fit(text, size, size, false, int(lineWidth), int(h));
+    const TextCache::Rendered* r = texts.Get(lines.lines, size, false, 0, TextCache::Align::Center);
     if (!r) return;
     const float textW = float(r->width), textH = float(r->height);
     const float boxW = textW + 2 * padX, boxH = textH + 2 * padY;
@@ -268,7 +270,7 @@ void DrawNotice(ScreenDrawContext& ctx, TextCache& texts) {
     const float left = std::round((w - lineWidth) / 2), top = y + padY;
     const PixelQuad line{Vec2{left, top + textH}, Vec2{left, top}, Vec2{left + lineWidth, top},
                          Vec2{left + lineWidth, top + textH}};
-    ctx.TextIn(text, size, size, false, TextAnchor::MiddleCenter, line, {1, 1, 1, alpha});
+    ctx.TextIn(lines.lines, size, size, false, TextAnchor::MiddleCenter, line, {1, 1, 1, alpha});
 }
 
 }  // namespace
