@@ -75,10 +75,13 @@ TEST(TextFit, EveryTextOfEveryLanguageStaysInsideItsBox) {
         game::StoredKeys::ppAccepted.Write(1);
         for (const Place& place : kPlaces) {
             ASSERT_TRUE(h.LoadScene(place.scene));
+            game::ParentalGate* gate = nullptr;
             if (*place.overTemplate) {
                 auto* canvas = h.Find("Canvas");
                 ASSERT_NE(canvas, nullptr);
-                engine::Instantiate(engine::Resources::Prefab(place.overTemplate), canvas->transform());
+                auto* over = engine::Instantiate(engine::Resources::Prefab(place.overTemplate), canvas->transform());
+                ASSERT_NE(over, nullptr) << place.overTemplate;
+                gate = over->GetComponent<game::ParentalGate>();
             }
             h.Frame();
             for (const std::string& code : Language::Codes()) {
@@ -94,7 +97,7 @@ TEST(TextFit, EveryTextOfEveryLanguageStaysInsideItsBox) {
                         EXPECT_TRUE(fault.empty()) << where << words->key << ": " << fault;
                     }
                 }
-                if (auto* gate = game::ParentalGate::current(); gate && gate->question) {
+                if (gate && gate->question) {
                     // Every question it can ask: the factors run from 3 and 4 to 9.
                     for (int a = 3; a <= 9; ++a)
                         for (int b = 4; b <= 9; ++b) {
