@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Makes every sound clip of the game from synthesis (sox) and speech (espeak-ng), so anyone can
-# make them again: tools/make_sounds.sh [ASSETS_DIR]. Needs Debian's sox, libsox-fmt-all and espeak-ng.
+# make them again: tools/make_sounds.sh [--voices] [ASSETS_DIR]; --voices makes only the
+# voice-overs. Needs Debian's sox, libsox-fmt-all and espeak-ng.
 set -euo pipefail
 
+only_voices=0
+if [ "${1:-}" = "--voices" ]; then only_voices=1; shift; fi
 assets="${1:-$(cd "$(dirname "$0")/.." && pwd)/assets}"
 for tool in sox espeak-ng; do
   command -v "$tool" >/dev/null || { echo "make_sounds: $tool is missing (apt-get install sox libsox-fmt-all espeak-ng)"; exit 2; }
@@ -16,6 +19,38 @@ trap 'rm -rf "$work"' EXIT
 
 # Mono 44.1 kHz Vorbis; every clip is normalised below the music's peak.
 out() { sox -q "$1" -r 44100 -c 1 -C 4 "$2" gain -n "${3:--6}"; }
+
+# Voice-overs: short happy phrases, loaded by the game as "Sounds/Voice overs/1" to "7" in
+# English and as "Sounds/Voice overs/<code>/1" to "7" in the other languages, the same cheer
+# under the same number in each. Said as a child would hear it from a cheerful grown-up, not
+# word for word.
+voice_phrases() {  # voice_phrases CODE: the espeak-ng voice, then the seven phrases, one a line
+  case "$1" in
+    en) printf '%s\n' en-us+f3 "Great job!" "Yummy!" "Well done!" "Awesome!" "You did it!" "Super!" "So tasty!" ;;
+    es) printf '%s\n' es+f3 "¡Buen trabajo!" "¡Qué rico!" "¡Muy bien!" "¡Genial!" "¡Lo lograste!" "¡Súper!" "¡Qué sabroso!" ;;
+    fr) printf '%s\n' fr+f3 "Bravo !" "Miam miam !" "Bien joué !" "Génial !" "Tu as réussi !" "Super !" "Trop bon !" ;;
+    de) printf '%s\n' de+f3 "Gut gemacht!" "Lecker!" "Sehr gut!" "Toll!" "Du hast es geschafft!" "Super!" "So lecker!" ;;
+    pt) printf '%s\n' pt-br+f3 "Bom trabalho!" "Que delícia!" "Muito bem!" "Incrível!" "Você conseguiu!" "Super!" "Que gostoso!" ;;
+    it) printf '%s\n' it+f3 "Ottimo lavoro!" "Che buono!" "Molto bene!" "Fantastico!" "Ce l'hai fatta!" "Super!" "Buonissimo!" ;;
+  esac
+}
+make_voices() {
+  for code in en es fr de pt it; do
+    mapfile -t said < <(voice_phrases "$code")
+    dir="$voices"
+    [ "$code" = en ] || dir="$voices/$code"
+    mkdir -p "$dir"
+    for n in 1 2 3 4 5 6 7; do
+      espeak-ng -v "${said[0]}" -s 150 -p 70 -w "$work/v$code$n.wav" "${said[$n]}"
+      out "$work/v$code$n.wav" "$dir/$n.ogg" -4
+    done
+  done
+}
+if [ "$only_voices" = 1 ]; then
+  make_voices
+  echo "make_sounds: voice-overs written under $voices"
+  exit 0
+fi
 
 # A soft bell-like note: a sine with its octave, quick attack, gentle decay.
 note() {  # note FILE FREQ SECONDS
@@ -207,12 +242,7 @@ sox -q -n -r 44100 -c 1 "$work/deep2.wav" synth 4 pinknoise bandpass 700 400 tre
 sox -q -m "$work/deep1.wav" "$work/deep2.wav" "$work/deep.wav"
 out "$work/deep.wav" "$sounds/deep_frying_loop.ogg" -15
 
-# Voice-overs: short happy phrases, loaded by the game as "Sounds/Voice overs/1" to "7".
-phrases=("Great job!" "Yummy!" "Well done!" "Awesome!" "You did it!" "Super!" "So tasty!")
-for n in 1 2 3 4 5 6 7; do
-  espeak-ng -v en-us+f3 -s 150 -p 70 -w "$work/v$n.wav" "${phrases[$((n - 1))]}"
-  out "$work/v$n.wav" "$voices/$n.ogg" -4
-done
+make_voices
 
 # The decoration's undo: a soft two-note hop downwards, like taking something back; loaded
 # by the game as "Sounds/undo".
