@@ -16,6 +16,7 @@
 #include "engine/drive/driver.h"
 #include "engine/drive/play_script.h"
 #include "engine/platform/application.h"
+#include "engine/platform/locale.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -25,9 +26,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: platterly [--size W H] [--fullscreen] [--scene NAME] [--seed N] [--prefs DIR] [--fresh-prefs]\n"
-    "                 [--scenes DIR]... [--assets DIR]\n"
+    "                 [--scenes DIR]... [--assets DIR] [--locale LOCALE]\n"
     "       platterly --headless --play FILE [--seed N] [--size W H] [--prefs DIR] [--fresh-prefs]\n"
-    "                 [--shots DIR] [--scenes DIR]... [--assets DIR]\n";
+    "                 [--shots DIR] [--scenes DIR]... [--assets DIR] [--locale LOCALE]\n"
+    "--locale stands in for the system's locale (es, fr_CA, pt_BR.UTF-8...); headless the game\n"
+    "otherwise takes English, in a window the system's own.\n";
 
 int Usage(const std::string& why) {
     std::cerr << "platterly: " << why << "\n" << kUsage;
@@ -101,6 +104,7 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
 
 int main(int argc, char** argv) {
     engine::DriveOptions options;
+    bool localeGiven = false;
     bool headless = false, fullscreen = false, seeded = false;
     std::string play, scene;
     for (int i = 1; i < argc; ++i) {
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--play" || arg == "--prefs" || arg == "--shots" || arg == "--scenes" ||
-                   arg == "--assets" || arg == "--seed" || arg == "--scene") {
+                   arg == "--assets" || arg == "--seed" || arg == "--scene" || arg == "--locale") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
             if (arg == "--play") play = v;
@@ -126,6 +130,13 @@ int main(int argc, char** argv) {
             if (arg == "--shots") options.shotsDir = v;
             if (arg == "--scenes") options.sceneDirs.push_back(v);
             if (arg == "--assets") options.assetsDir = v;
+            if (arg == "--locale") {
+                if (!engine::Locale::IsWellFormed(v))
+                    return Usage(std::string("--locale needs a locale name such as es or pt_BR.UTF-8, got \"") + v +
+                                 "\"");
+                options.locale = v;
+                localeGiven = true;
+            }
             if (arg == "--seed") {
                 if (!ReadInt(v, n, 0, LONG_MAX))
                     return Usage(std::string("--seed needs a whole number from 0 up, got ") + v);
@@ -147,7 +158,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!headless) return RunWindow(options, seeded, fullscreen, scene);
+    if (!headless) {
+        if (!localeGiven) options.locale.clear();
+        return RunWindow(options, seeded, fullscreen, scene);
+    }
     if (play.empty()) return Usage("--headless needs --play FILE");
     if (!scene.empty()) return Usage("--scene is for the window; a play loads scenes with its own lines");
 

@@ -18,6 +18,7 @@
 #include "engine/platform/asset_paths.h"
 #include "engine/platform/capture.h"
 #include "engine/platform/notice.h"
+#include "engine/platform/locale.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/screen.h"
@@ -127,6 +128,7 @@ Driver::Driver(const DriveOptions& options) : options_(options) {
     MobileAds::SetFill(false);
     SoundLog::Reset();
     Random::InitState(options.seed);
+    Locale::SetOverride(options.locale);
     std::string prefsDir = options.prefsDir.empty() ? Prefs::DefaultFolder() : options.prefsDir;
     if (options.freshPrefs) {
         std::error_code ec;

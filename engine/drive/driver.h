@@ -20,6 +20,9 @@ struct DriveOptions {
     std::string shotsDir = ".";  // where `shot` writes its pictures
     int width = 1280;
     int height = 720;
+    // The system's locale as the game sees it. A headless game speaks English unless told
+    // otherwise, so a play reads the same on every machine; empty asks the system (the window).
+    std::string locale = "en";
 };
 
 // The answer to a question a play or a test asks of the running game.

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/locale.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
@@ -52,6 +53,19 @@ void SetPaused(bool paused) {
     World::SetPaused(paused);
 }
 
+// The first of the user's preferred locales as "language_COUNTRY"; empty when SDL knows none.
+std::string PreferredLocale() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string name;
+    if (locales[0].language) {
+        name = locales[0].language;
+        if (locales[0].country) name += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    return name;
+}
+
 void FollowSize() {
     int w = 0, h = 0;
     DrawableSize(w, h);
@@ -95,6 +109,7 @@ bool Window::Open(const Options& options, std::string& why) {
         return false;
     }
     FollowSize();
+    Locale::SetSystemSource(PreferredLocale);
     return true;
 }
 
@@ -171,6 +186,7 @@ void Window::Close() {
     Renderer::Shutdown();
     SDL_DestroyWindow(S().window);
     S() = {};
+    Locale::SetSystemSource(nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -67,6 +67,10 @@ TEST(LaunchOptions, WhatCannotRunIsRefused) {
          "--headless --play " + script("nan.play", "until scene Nowhere within nan\n"), 2,
          "nan.play:1: \"within\" needs a number of seconds from 0 to 86400, got nan"},
         {"an unknown option", "--headless --play " + fine + " --colour red", 2, "unknown option --colour"},
+        {"a locale", "--headless --play " + fine + " " + prefs + " --locale pt_BR.UTF-8", 0, "0 passed, 0 failed"},
+        {"no locale after --locale", "--headless --play " + fine + " --locale", 2, "--locale needs a value"},
+        {"a locale with a shell's words in it", "--headless --play " + fine + " --locale 'es;rm'", 2,
+         "--locale needs a locale name such as es or pt_BR.UTF-8, got \"es;rm\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
