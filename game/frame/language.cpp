@@ -6,7 +6,9 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/asset_paths.h"
+#include "engine/platform/locale.h"
 #include "engine/platform/string_table.h"
 #include "game/frame/stored_keys.h"
 
@@ -75,8 +77,9 @@ const std::vector<std::string>& Language::Codes() {
 const std::string& Language::Code() {
     State& s = S();
     if (s.code.empty()) {
+        // A first start speaks the system's language; the choice is stored only when made.
         const std::string stored = StoredKeys::language.Read();
-        s.code = Known(stored) ? stored : kEnglish;
+        s.code = Known(stored) ? stored : FromLocale(engine::Locale::Preferred());
     }
     return s.code;
 }
@@ -152,5 +155,13 @@ std::string Language::NativeName(const std::string& code) {
 void Language::Reset() {
     S() = State{};
 }
+
+namespace {
+// A fresh world (a test's, a play's) asks its stored settings and its system again.
+const bool kResetWithWorld = [] {
+    engine::World::AddResetHook(&Language::Reset);
+    return true;
+}();
+}  // namespace
 
 }  // namespace game

@@ -59,26 +59,40 @@ ParentalGate* ParentalGate::current() {
 
 bool ParentalGate::Hold(const std::string& url) {
     if (!Enabled()) return false;
+    if (ParentalGate* gate = Make("opening " + url)) gate->pendingUrl = url;
+    return true;
+}
+
+void ParentalGate::Before(const std::string& what, std::function<void()> action) {
+    if (!Enabled()) {
+        if (action) action();
+        return;
+    }
+    if (ParentalGate* gate = Make(what)) gate->pendingAction = std::move(action);
+}
+
+ParentalGate* ParentalGate::Make(const std::string& what) {
     if (ParentalGate* gate = current()) {
-        gate->pendingUrl = url;
-        return true;
+        // The latest ask replaces the one waiting: one answer never opens two things.
+        gate->pendingUrl.clear();
+        gate->pendingAction = nullptr;
+        return gate;
     }
     engine::GameObject* go = engine::Instantiate(engine::Resources::Prefab(kTemplate));
     auto* gate = go ? go->GetComponent<ParentalGate>() : nullptr;
     if (!gate) {
-        // Without its question the link stays shut: nothing leaves the game unasked.
+        // Without its question it stays shut: nothing is let through unasked.
         Log::Error(Str("parental gate: the template \"", kTemplate, "\" could not be made with a ParentalGate; ",
-                       url, " stays closed"));
+                       what, " stays closed"));
         if (go) engine::Destroy(go);
-        return true;
+        return nullptr;
     }
     // Over whatever outlives a scene load too (the finished dishes); it goes with the scene.
     engine::DontDestroyOnLoad(go);
     go->transform()->SetAsLastSibling();
-    gate->pendingUrl = url;
     Open() = gate;
-    Log::Info(Str("parental gate: asking before opening ", url));
-    return true;
+    Log::Info(Str("parental gate: asking before ", what));
+    return gate;
 }
 
 void ParentalGate::Awake() {
@@ -135,11 +149,14 @@ void ParentalGate::DigitClicked(int digit) {
     if (int(typed.size()) < kAnswerDigits) return;
     const bool right = std::stoi(typed) == answer;
     const std::string url = pendingUrl;
+    const std::function<void()> action = std::move(pendingAction);
     Close();
-    if (right) {
-        engine::Application::OpenApprovedURL(url);
+    if (!right) {
+        Log::Info(Str("parental gate: a wrong answer; ", url.empty() ? "it" : url, " stays closed"));
+    } else if (action) {
+        action();
     } else {
-        Log::Info(Str("parental gate: a wrong answer; ", url, " stays closed"));
+        engine::Application::OpenApprovedURL(url);
     }
 }
 
@@ -151,6 +168,7 @@ void ParentalGate::BackClicked() {
 void ParentalGate::Close() {
     if (Open().get() == this) Open() = nullptr;
     pendingUrl.clear();
+    pendingAction = nullptr;
     // Out of the way at once: the next tap must reach the game, not a gate on its way out.
     gameObject()->SetActive(false);
     engine::Destroy(gameObject());

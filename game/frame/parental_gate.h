@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -38,6 +39,9 @@ public:
 
     // Links go through the gate from now on (until the World is reset).
     static void Install();
+    // Asks before `action` (named by `what` in the log) as before a link: it runs on the right
+    // answer only, at once when the gate is off.
+    static void Before(const std::string& what, std::function<void()> action);
     static bool Enabled();
     // The gate on the screen now, or null.
     static ParentalGate* current();
@@ -45,6 +49,8 @@ public:
 
 private:
     static bool Hold(const std::string& url);
+    static ParentalGate* Make(const std::string& what);
+    std::function<void()> pendingAction;
     void Close();
     void ShowEntry();
     int sceneListener_ = 0;

@@ -17,6 +17,8 @@
 #include "game/decoration/screen_shot_script.h"
 #include "game/frame/constants.h"
 #include "game/frame/dialogs_script.h"
+#include "game/frame/language_panel.h"
+#include "game/frame/parental_gate.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
 #include "game/frame/stored_keys.h"
@@ -47,6 +49,7 @@ void SettingsButton::Describe(engine::TypeInfo<SettingsButton>& t) {
     t.Field("backButton", &Self::backButton);
     t.Field("dialogs", &Self::dialogs);
     t.Field("screenShot", &Self::screenShot);
+    t.Field("languagePanel", &Self::languagePanel);
     t.Field("successParticles", &Self::successParticles);
     t.Field("applaudeSound", &Self::applaudeSound);
     t.Field("blackBg", &Self::blackBg);
@@ -68,6 +71,7 @@ void SettingsButton::Describe(engine::TypeInfo<SettingsButton>& t) {
     t.Method("FBLikeClicked", &Self::FBLikeClicked);
     t.Method("MusicClicked", &Self::MusicClicked);
     t.Method("SoundClicked", &Self::SoundClicked);
+    t.Method("LanguageClicked", &Self::LanguageClicked);
     t.Method("HideNextButton", &Self::HideNextButton);
     t.Method("ShowBackButton", &Self::ShowBackButton);
     t.Method("HideBackButton", &Self::HideBackButton);
@@ -248,6 +252,18 @@ void SettingsButton::SoundClicked() {
     if (sound) sound->sprite = muted != 0 ? soundOffSprite : soundOnSprite;
     // After the toggle: heard only when sound has just been turned on.
     PlayButtonSound();
+}
+
+void SettingsButton::LanguageClicked() {
+    PlayButtonSound();
+    if (!languagePanel) {
+        Log::Error(Str("SettingsButton on \"", gameObject()->Path(), "\": LanguageClicked without languagePanel"));
+        return;
+    }
+    engine::Ref<LanguagePanel> panel = languagePanel;
+    ParentalGate::Before("choosing the language", [panel] {
+        if (panel) panel->Show();
+    });
 }
 
 void SettingsButton::ShowNextButton(const std::string& scene, bool doAnimate) {

@@ -18,6 +18,7 @@ class ParticleSystem;
 namespace game {
 
 class DialogsScript;
+class LanguagePanel;
 class ScreenShotScript;
 class Sfx;
 
@@ -52,6 +53,7 @@ public:
     engine::Ref<engine::GameObject> backButton;
     engine::Ref<DialogsScript> dialogs;
     engine::Ref<ScreenShotScript> screenShot;
+    engine::Ref<LanguagePanel> languagePanel;
     engine::Ref<engine::ParticleSystem> successParticles;
     engine::AudioClip applaudeSound;
     engine::Ref<engine::GameObject> blackBg;
@@ -72,6 +74,8 @@ public:
     void FBLikeClicked();
     void MusicClicked();
     void SoundClicked();
+    // The globe: the language panel, past the grown-ups' gate.
+    void LanguageClicked();
     void ShowNextButton(const std::string& scene, bool doAnimate);
     void ShowNextButton(const std::string& scene, bool doAnimate, bool playVoiceOver);
     void HideNextButton();

@@ -7,6 +7,7 @@
 #include "engine/reflect/type_info.h"
 #include "engine/scene/resources.h"
 #include "engine/tween/tween.h"
+#include "game/frame/language.h"
 #include "game/frame/stored_keys.h"
 
 namespace game {
@@ -16,6 +17,8 @@ using engine::AudioSource;
 
 namespace {
 constexpr const char* kVoiceOvers = "Sounds/Voice overs/";
+// English's clips stand at the top, the others' under their language code.
+constexpr const char* kEnglish = "en";
 constexpr int kVoiceOverCount = 7;
 constexpr float kFadeOutTime = 0.15f;
 }  // namespace
@@ -136,10 +139,20 @@ void Sfx::FadeOutSoundEffect() {
         });
 }
 
+std::string Sfx::VoiceOverPath(int n, const std::string& code) {
+    const std::string english = engine::Str(kVoiceOvers, n);
+    if (code.empty() || code == kEnglish) return english;
+    std::string path = engine::Str(kVoiceOvers, code, "/", n);
+    if (engine::Resources::Exists(path)) return path;
+    // A cheer the child understands less is still better than silence.
+    engine::Log::Warning(engine::Str("no voice-over \"", path, "\"; the English one plays"));
+    return english;
+}
+
 void Sfx::PlayVoiceOver() {
     if (EffectsMuted()) return;
     int n = engine::Random::Range(1, kVoiceOverCount + 1);
-    std::string path = engine::Str(kVoiceOvers, n);
+    std::string path = VoiceOverPath(n, Language::Code());
     if (!engine::Resources::Exists(path)) {
         engine::Log::Error(engine::Str("Sfx on \"", gameObject()->Path(),
                                        "\": no voice-over clip at resource path \"", path, "\""));

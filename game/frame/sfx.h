@@ -45,8 +45,10 @@ public:
     void StopAllSoundEffect();
     // A quick dip of the shared source to silence; its volume is back to 1 afterwards.
     void FadeOutSoundEffect();
-    // One of the seven cheers, at random, on a new source.
+    // One of the seven cheers, at random, on a new source, in the language in use.
     void PlayVoiceOver();
+    // Cheer `n` (1 to 7) in `code`'s voice, or in English where that language has no such clip.
+    static std::string VoiceOverPath(int n, const std::string& code);
 
     // The stored mute flags (1 = muted), read now.
     static bool EffectsMuted();

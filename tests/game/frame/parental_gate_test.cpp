@@ -54,10 +54,16 @@ TEST_F(ParentalGateTest, ALinkOpensOnlyAfterTheRightAnswer) {
         {"wrong answer", 1, false, false},
         {"way back", 0, true, false},
     };
+    for (const bool action : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(action ? "an action, " : "a link, ") + c.name);
         const size_t before = Application::openedUrls().size();
-        EXPECT_TRUE(Application::OpenURL(kLink));
+        int ran = 0;
+        if (action) {
+            ParentalGate::Before("the language panel", [&ran] { ++ran; });
+        } else {
+            EXPECT_TRUE(Application::OpenURL(kLink));
+        }
         h_.Frame();
         ParentalGate* gate = ParentalGate::current();
         ASSERT_NE(gate, nullptr);
@@ -75,11 +81,27 @@ TEST_F(ParentalGateTest, ALinkOpensOnlyAfterTheRightAnswer) {
         EXPECT_EQ(ParentalGate::current(), nullptr);
         h_.Frame();
         EXPECT_FALSE(h_.Exists("Parental Gate"));
-        EXPECT_EQ(Application::openedUrls().size(), before + (c.opens ? 1 : 0));
-        if (c.opens) {
+        EXPECT_EQ(ran, action && c.opens ? 1 : 0);
+        EXPECT_EQ(Application::openedUrls().size(), before + (!action && c.opens ? 1 : 0));
+        if (!action && c.opens) {
             EXPECT_EQ(Application::openedUrls().back(), kLink);
         }
     }
+}
+
+TEST_F(ParentalGateTest, OneAnswerLetsThroughOnlyTheLatestAsk) {
+    int ran = 0;
+    ParentalGate::Before("the language panel", [&ran] { ++ran; });
+    EXPECT_TRUE(Application::OpenURL(kLink));
+    TapDigits(ParentalGate::current()->answer);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{kLink});
+
+    EXPECT_TRUE(Application::OpenURL(kLink));
+    ParentalGate::Before("the language panel", [&ran] { ++ran; });
+    TapDigits(ParentalGate::current()->answer);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(Application::openedUrls().size(), 1u);
 }
 
 TEST_F(ParentalGateTest, TheQuestionIsInWordsAndItsAnswerNeedsTwoDigits) {
@@ -150,6 +172,10 @@ TEST_F(ParentalGateOffTest, TurnedOffInTheSettingsALinkOpensAtOnce) {
     EXPECT_TRUE(Application::OpenURL(kLink));
     EXPECT_EQ(ParentalGate::current(), nullptr);
     EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{kLink});
+    int ran = 0;
+    ParentalGate::Before("the language panel", [&ran] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ParentalGate::current(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +17,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/asset_paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/scene/resources.h"
+#include "game/frame/language.h"
 #include "tests/support/harness.h"
 
 using engine::AudioClip;
@@ -255,6 +261,49 @@ TEST_F(SfxTest, VoiceOversAreTheSevenClipsPickedBySeed) {
     TearDown();
     SetUp();
     EXPECT_EQ(VoiceOvers(*sfx_, *null_, 40), first);
+}
+
+TEST_F(SfxTest, TheCheersAreSpokenInTheLanguageInUseFromTheNextOneOn) {
+    for (const std::string& code : game::Language::Codes()) {
+        SCOPED_TRACE(code);
+        game::Language::Set(code);
+        const size_t mark = null_->events().size();
+        for (int i = 0; i < 20; ++i) sfx_->PlayVoiceOver();
+        const auto clips = StartsSince(mark);
+        ASSERT_EQ(clips.size(), 20u);
+        const std::string folder = "Sounds/Voice overs/" + (code == "en" ? std::string() : code + "/");
+        for (const auto& clip : clips) {
+            const auto at = clip.find(folder);
+            ASSERT_NE(at, std::string::npos) << clip;
+            const std::string rest = clip.substr(at + folder.size());
+            EXPECT_TRUE(rest.size() == 1 && rest[0] >= '1' && rest[0] <= '7') << clip;
+        }
+    }
+}
+
+TEST_F(SfxTest, ALanguageMissingACheerSaysItInEnglish) {
+    // A root with the English cheers and only the third in German.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / ("sfx-voices-" + std::to_string(::getpid()));
+    const fs::path voices = root / "resources/Sounds/Voice overs";
+    fs::create_directories(voices / "de");
+    for (int n = 1; n <= 7; ++n) std::ofstream(voices / (std::to_string(n) + ".ogg")) << "ogg";
+    std::ofstream(voices / "de/3.ogg") << "ogg";
+    const std::string gameRoot = engine::AssetPaths::root();
+    engine::AssetPaths::SetRoot(root.string());
+    const struct {
+        int n;
+        const char* code;
+        const char* path;
+    } cases[] = {
+        {3, "de", "Sounds/Voice overs/de/3"},
+        {5, "de", "Sounds/Voice overs/5"},
+        {3, "it", "Sounds/Voice overs/3"},
+        {7, "en", "Sounds/Voice overs/7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Sfx::VoiceOverPath(c.n, c.code), c.path) << c.n << " in " << c.code;
+    engine::AssetPaths::SetRoot(gameRoot);
+    fs::remove_all(root);
 }
 
 TEST_F(SfxTest, CallsByNameReachTheRegisteredOperations) {
