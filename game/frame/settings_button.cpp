@@ -143,7 +143,7 @@ void SettingsButton::SettingsClicked() {
         GameObject* btn = transform()->GetChild(i)->gameObject();
         btn->SetActive(true);
         const Vec3 p = btn->transform()->localPosition();
-        const bool sideways = i < 2;
+        const bool sideways = i < kSideways;
         TweenArgs args{{"time", kMoveTime}, {"islocal", true}};
         if (!isMenuOpen) {
             args.Set(sideways ? "x" : "y", sideways ? p.x + sx : p.y - sy);

@@ -22,7 +22,7 @@ class LanguagePanel;
 class ScreenShotScript;
 class Sfx;
 
-// The settings button of a playing scene: unfolds its menu (two buttons sideways, the rest
+// The settings button of a playing scene: unfolds its menu (three buttons sideways, the rest
 // downwards) and folds it back, and owns the scene's next and back buttons and the black
 // cover that fades every scene in. The menu buttons are its children in order, all but the
 // last three.
@@ -32,6 +32,9 @@ class SettingsButton : public engine::Script {
 public:
     // Children at the end of the settings button that are not menu buttons.
     static constexpr int kNonMenuChildren = 3;
+    // The first menu buttons go sideways; the column below holds the rest and still leaves
+    // room for the back button on a 720-high screen.
+    static constexpr int kSideways = 3;
     static constexpr float kMoveTime = 0.25f;
     // Longer than a move, so a tap never lands on buttons still travelling.
     static constexpr float kClickLock = 0.4f;

@@ -76,11 +76,11 @@ struct MenuMove {
     const char* button;
     float dx, dy;  // after opening, from the folded place
 };
-// Music and sound unfold to the right, the rest down a column.
+// Music, sound and the globe unfold to the right, the rest down a column.
 constexpr MenuMove kMenu[] = {
-    {"Music Button", 100, 0},    {"Sound Button", 200, 0},   {"Home Button", 0, -100},
+    {"Music Button", 100, 0},    {"Sound Button", 200, 0},   {"Language Button", 300, 0}, {"Home Button", 0, -100},
     {"Restart Button", 0, -200}, {"Camera Button", 0, -300}, {"Rate Button", 0, -400},
-    {"Social Button", 0, -500}, {"Language Button", 0, -600},
+    {"Social Button", 0, -500},
 };
 
 TEST_F(FrameLabTest, EverySceneOpensWithAHalfSecondFadeFromBlack) {
@@ -159,9 +159,9 @@ TEST_F(FrameLabTest, MenuUnfoldsAndFoldsBackToHiddenButtons) {
         EXPECT_NEAR(at.x, folded[i].x + kMenu[i].dx, kEps);
         EXPECT_NEAR(at.y, folded[i].y + kMenu[i].dy, kEps);
     }
-    // Below the six in the column, hidden or not.
+    // Below the five in the column, hidden or not.
     EXPECT_FALSE(h.Find("Back Button")->activeSelf());
-    EXPECT_NEAR(Anchored("Back Button").y, back.y - (6 * 100 + 6), kEps);
+    EXPECT_NEAR(Anchored("Back Button").y, back.y - (5 * 100 + 6), kEps);
 
     h.Advance(0.2);
     Tap("Settings Button");
