@@ -75,13 +75,9 @@ const std::vector<std::string>& Language::Codes() {
 }
 
 const std::string& Language::Code() {
-    State& s = S();
-    if (s.code.empty()) {
-        // A first start speaks the system's language; the choice is stored only when made.
-        const std::string stored = StoredKeys::language.Read();
-        s.code = Known(stored) ? stored : FromLocale(engine::Locale::Preferred());
-    }
-    return s.code;
+    // A first start speaks the system's language; the choice is stored only when made.
+    if (S().code.empty()) Start(engine::Locale::Preferred());
+    return S().code;
 }
 
 void Language::Start(const std::string& systemLocale) {
