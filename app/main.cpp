@@ -20,7 +20,17 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/services/mobile_ads.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/browser.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/stage.h"
+#endif
 
 namespace {
 
@@ -48,11 +58,8 @@ bool ReadInt(const char* text, long& out, long least, long most) {
     return errno == 0 && end && *end == '\0' && end != text && out >= least && out <= most;
 }
 
-// The game in a window: frames paced to the target frame rate, each stepping the game by
-// the real time it took (capped), held still while the window is minimised or has lost focus.
-int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const std::string& scene) {
-    if (!seeded) options.seed = std::random_device{}();
-    engine::Driver driver(options);
+// Opens the window, the sound and the first scene (or `scene`); false after saying why.
+bool OpenGame(engine::Driver& driver, const engine::DriveOptions& options, bool fullscreen, const std::string& scene) {
     engine::Window::Options w;
     w.width = options.width;
     w.height = options.height;
@@ -61,7 +68,7 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
     if (!engine::Window::Open(w, why)) {
         std::cerr << "platterly: cannot open the game window (" << why
                   << "); without a display run a play headless: platterly --headless --play FILE\n";
-        return 2;
+        return false;
     }
     engine::Audio::SetDevice(std::make_unique<engine::SdlAudioDevice>());
     engine::Application::SetDryRun(false);
@@ -69,8 +76,81 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
     if (!(scene.empty() ? driver.Start(why) : driver.LoadScene(scene, why))) {
         std::cerr << "platterly: " << why << "\n";
         engine::Window::Close();
-        return 2;
+        return false;
     }
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The page's game: the browser calls a frame whenever it paints, so nothing here waits.
+struct Page {
+    std::unique_ptr<engine::Driver> driver;
+    engine::FramePacer pacer;
+    std::string announced;
+};
+
+double PageSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void PageFrame(void* arg) {
+    auto* page = static_cast<Page*>(arg);
+    if (!engine::Window::PumpEvents() || engine::Application::quitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (engine::World::paused()) {
+        page->pacer.Restart(PageSeconds());
+        return;
+    }
+    engine::World::Step(page->pacer.Step(PageSeconds()));
+    engine::Window::Present();
+    const std::string& scene = engine::SceneManager::activeSceneName();
+    if (scene != page->announced) {
+        page->announced = scene;
+        engine::Browser::AnnounceScene(scene);
+    }
+}
+
+}  // namespace
+
+// For the page's tests (Module.platterlyFind): where the active object `name` shows, as
+// "x y w h" in canvas pixels from the top left; empty when it is not on the screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_find(const char* name) {
+    static std::string answer;
+    answer.clear();
+    engine::GameObject* go = engine::Driver::Find(name ? name : "");
+    float x = 0, y = 0;
+    std::string why;
+    if (!go || !go->activeInHierarchy() || !engine::Driver::ReachablePointOf(name, x, y, why)) return "";
+    engine::Vec2 lo{x, y}, hi{x, y}, shownLo, shownHi;
+    if (engine::Stage::ScreenBounds(go, shownLo, shownHi)) lo = shownLo, hi = shownHi;
+    const float height = float(engine::Screen::height());
+    answer = engine::Str(lo.x, " ", height - hi.y, " ", hi.x - lo.x, " ", hi.y - lo.y);
+    return answer.c_str();
+}
+
+namespace {
+
+int RunPage(engine::DriveOptions options, bool seeded, const std::string& scene) {
+    if (!seeded) options.seed = uint64_t(emscripten_get_now() * 1000) ^ std::random_device{}();
+    // Lives as long as the page: the browser's loop outlasts main.
+    static Page page;
+    page.driver = std::make_unique<engine::Driver>(options);
+    if (!OpenGame(*page.driver, options, false, scene)) return 2;
+    emscripten_set_main_loop_arg(PageFrame, &page, 0, 1);
+    return 0;
+}
+
+#else
+
+// The game in a window: frames paced to the target frame rate, each stepping the game by
+// the real time it took (capped), held still while the window is minimised or has lost focus.
+int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const std::string& scene) {
+    if (!seeded) options.seed = std::random_device{}();
+    engine::Driver driver(options);
+    if (!OpenGame(driver, options, fullscreen, scene)) return 2;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -99,6 +179,8 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
     engine::Window::Close();
     return 0;
 }
+
+#endif
 
 }  // namespace
 
@@ -160,7 +242,11 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         if (!localeGiven) options.locale.clear();
+#ifdef __EMSCRIPTEN__
+        return RunPage(options, seeded, scene);
+#else
         return RunWindow(options, seeded, fullscreen, scene);
+#endif
     }
     if (play.empty()) return Usage("--headless needs --play FILE");
     if (!scene.empty()) return Usage("--scene is for the window; a play loads scenes with its own lines");

@@ -19,6 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/config.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser.h"
+#endif
 #include "engine/platform/prefs.h"
 
 extern char** environ;
@@ -131,6 +134,17 @@ std::string Canonical(const fs::path& path) {
     return ec ? abs.lexically_normal().string() : canon.string();
 }
 
+// The path a file address names, from what follows "file:"; the reason when it names none.
+std::string FilePathOf(const std::string& rest, std::string& decoded) {
+    if (rest.rfind("//", 0) != 0) return "a file address needs //";
+    std::string path = rest.substr(2);
+    if (path.rfind("localhost/", 0) == 0) path = path.substr(9);
+    if (path.empty() || path[0] != '/') return "a file address must name an absolute path on this machine";
+    if (path.find_first_of("?#") != std::string::npos) return "a file address carries no query";
+    if (!PercentDecode(path, decoded)) return "the file address is badly escaped";
+    return {};
+}
+
 // Why `url` may not be opened; empty when it may.
 std::string Refusal(const std::string& url) {
     if (url.empty()) return "the address is empty";
@@ -155,14 +169,9 @@ std::string Refusal(const std::string& url) {
         return {};
     }
     if (scheme == "file") {
-        if (rest.rfind("//", 0) != 0) return "a file address needs //";
-        std::string path = rest.substr(2);
-        if (path.rfind("localhost/", 0) == 0) path = path.substr(9);
-        if (path.empty() || path[0] != '/')
-            return "a file address must name an absolute path on this machine";
-        if (path.find_first_of("?#") != std::string::npos) return "a file address carries no query";
         std::string decoded;
-        if (!PercentDecode(path, decoded)) return "the file address is badly escaped";
+        const std::string why = FilePathOf(rest, decoded);
+        if (!why.empty()) return why;
         const std::string canon = Canonical(decoded);
         if (!S().allowedFiles.count(canon)) return "the game did not write that file";
         std::error_code ec;
@@ -241,6 +250,21 @@ bool Application::Open(const std::string& url) {
         Log::Info(Str("Application.OpenURL: ", url, " (not started)"));
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the game's own files reach the player as downloads, web addresses as a new tab.
+    if (url.rfind("file:", 0) == 0) {
+        std::string path, why = FilePathOf(url.substr(5), path);
+        if (why.empty() && !Browser::Download(path, why)) {
+            Log::Warning(Str("Application.OpenURL: ", url, " not offered: ", why));
+            return false;
+        }
+    } else {
+        Browser::OpenWindow(url);
+    }
+    S().opened.push_back(url);
+    Log::Info(Str("Application.OpenURL: ", url));
+    return true;
+#endif
     const std::string program = opener();
     if (program.empty()) {
         Log::Warning(Str("Application.OpenURL: no opener program is set; ", url, " not opened"));

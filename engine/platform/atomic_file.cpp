@@ -10,6 +10,9 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser.h"
+#endif
 
 namespace engine {
 
@@ -130,6 +133,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents, std::st
     if (std::rename(tempPath.c_str(), path.c_str()) != 0)
         return fail("cannot rename " + tempPath + " over it");
     SyncFolder(path);
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory; only the store folder outlasts a reload, once copied out.
+    if (path.rfind(std::string(Browser::kStoreFolder) + "/", 0) == 0) Browser::Persist();
+#endif
     return true;
 }
 

@@ -163,7 +163,11 @@ std::vector<uint8_t> EncodePng(const Texture& t, std::string& why) {
         row[0] = 0;  // unfiltered: the fastest level packs the game's flat colours as well without
         std::memcpy(row + 1, src, stride);
     }
+#ifdef __EMSCRIPTEN__
+    const int bands = 1;  // the page has no threads to lend
+#else
     const int bands = h >= 64 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+#endif
     std::vector<std::vector<uint8_t>> packed(bands);
     std::vector<char> ok(bands, 0);
     auto band = [&](int i) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +23,9 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser.h"
+#endif
 #include "engine/platform/json_text.h"
 
 namespace engine {
@@ -177,12 +179,14 @@ void RemoveStaleTemps(const std::string& folder) {
 // The shortest text that reads back as the same float, so a volume of 0.8f is kept as 0.8
 // rather than 0.800000011920929; the exact widening is the fallback.
 double Widen(float f) {
+    // printf rather than to_chars: the web build's C++ library has no floating to_chars.
     char text[32];
-    double d = 0;
-    auto written = std::to_chars(text, text + sizeof text, f);
-    auto read = std::from_chars(text, written.ptr, d);
-    bool same = written.ec == std::errc() && read.ec == std::errc() && static_cast<float>(d) == f;
-    return same ? d : static_cast<double>(f);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(f));
+        const double d = std::strtod(text, nullptr);
+        if (static_cast<float>(d) == f) return d;
+    }
+    return static_cast<double>(f);
 }
 
 std::string Encode(const std::map<std::string, Value>& values) {
@@ -192,7 +196,8 @@ std::string Encode(const std::map<std::string, Value>& values) {
         if (const float* f = std::get_if<float>(&value)) {
             entry["float"] = Widen(*f);
         } else {
-            std::visit([&](const auto& v) { entry[kTypeNames[value.index()]] = v; }, value);
+            const size_t type = value.index();
+            std::visit([&](const auto& v) { entry[kTypeNames[type]] = v; }, value);
         }
         doc[key] = std::move(entry);
     }
@@ -271,6 +276,9 @@ T Get(const std::string& key, const T& defaultValue) {
 }  // namespace
 
 std::string Prefs::DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+    return Browser::kStoreFolder;
+#endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return (fs::path(xdg) / "platterly").string();
     const char* home = std::getenv("HOME");
