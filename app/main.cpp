@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         if (!localeGiven) options.locale.clear();
 #ifdef __EMSCRIPTEN__
+        (void)fullscreen;  // the page fills the screen itself
         return RunPage(options, seeded, scene);
 #else
         return RunWindow(options, seeded, fullscreen, scene);

@@ -26,3 +26,11 @@ set(PLATTERLY_RUNTIME_ASSETS_DIR "/assets")
 # nlohmann::json reports bad files by throwing; the game catches them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Its library keeps coroutines under experimental (see engine/core/routine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Whole archives, as on the desktop: component types register themselves from static initialisers.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "-Wl,--whole-archive" "<LINK_ITEM>" "-Wl,--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+# emcc runs JavaScript tools that need Debian's node-acorn; a Node.js from elsewhere does not
+# look in Debian's module folder by itself.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=/usr/share/nodejs")

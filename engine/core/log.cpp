@@ -38,7 +38,13 @@ void Log::Write(LogLevel level, const std::string& message) {
     if (s.sink) {
         s.sink(level, message);
     } else if (level >= s.printLevel) {
-        std::fprintf(stderr, "[%s] %s\n", LevelName(level), message.c_str());
+#ifdef __EMSCRIPTEN__
+        // A page's console shows all of stderr as errors.
+        std::FILE* out = level >= LogLevel::Warning ? stderr : stdout;
+#else
+        std::FILE* out = stderr;
+#endif
+        std::fprintf(out, "[%s] %s\n", LevelName(level), message.c_str());
     }
 }
 

@@ -111,7 +111,10 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
         World::DiscardStaging(std::move(staging));
         return nullptr;
     }
-    for (auto& [from, to] : pairs) {
+    for (auto& pair : pairs) {
+        // Named copies: the web build's compiler cannot capture structured bindings.
+        auto* from = pair.first;
+        auto* to = pair.second;
         from->Type().ForEachField([&](const FieldInfo& f) {
             void* dst = f.address(to);
             f.type->assign(dst, f.address(const_cast<Component*>(from)));
