@@ -83,6 +83,11 @@ bool OpenGame(engine::Driver& driver, const engine::DriveOptions& options, bool 
 
 #ifdef __EMSCRIPTEN__
 
+engine::Driver*& PageDriver() {
+    static engine::Driver* driver = nullptr;
+    return driver;
+}
+
 // The page's game: the browser calls a frame whenever it paints, so nothing here waits.
 struct Page {
     std::unique_ptr<engine::Driver> driver;
@@ -131,6 +136,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_find(const char* name) {
     return answer.c_str();
 }
 
+// For the page's tests (Module.platterlyCheck): one play condition asked of the running game.
+// "1" when it holds, "0 " and what the game showed when not, "? " and the reason when the
+// text is no condition.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_check(const char* condition);
+
 namespace {
 
 int RunPage(engine::DriveOptions options, bool seeded, const std::string& scene) {
@@ -139,6 +149,7 @@ int RunPage(engine::DriveOptions options, bool seeded, const std::string& scene)
     static Page page;
     page.driver = std::make_unique<engine::Driver>(options);
     if (!OpenGame(*page.driver, options, false, scene)) return 2;
+    PageDriver() = page.driver.get();
     emscripten_set_main_loop_arg(PageFrame, &page, 0, 1);
     return 0;
 }
@@ -183,6 +194,22 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+const char* platterly_check(const char* condition) {
+    static std::string answer;
+    bool holds = false;
+    std::string saw, why;
+    if (!PageDriver()) {
+        answer = "? the game has not started";
+    } else if (!engine::PlayScript::Ask(*PageDriver(), condition ? condition : "", holds, saw, why)) {
+        answer = "? " + why;
+    } else {
+        answer = holds ? "1" : "0 " + saw;
+    }
+    return answer.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     engine::DriveOptions options;

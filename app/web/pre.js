@@ -21,3 +21,11 @@ Module.platterlyFind = function(name) {
   const sx = canvas.clientWidth / canvas.width, sy = canvas.clientHeight / canvas.height;
   return {x: x * sx, y: y * sy, w: w * sx, h: h * sy};
 };
+
+// One play condition ("active \"Next Button\"") asked of the game: {holds, saw}; throws when
+// the text is no condition. For the page's tests.
+Module.platterlyCheck = function(condition) {
+  const text = Module.ccall("platterly_check", "string", ["string"], [condition]);
+  if (text.startsWith("?")) throw new Error("platterly: " + condition + ": " + text.slice(2));
+  return {holds: text === "1", saw: text.slice(2)};
+};

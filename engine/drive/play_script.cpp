@@ -349,6 +349,22 @@ bool ReadScript(const std::string& path, std::string& text, std::string& why) {
 
 }  // namespace
 
+bool PlayScript::Ask(Driver& driver, const std::string& condition, bool& holds, std::string& saw,
+                     std::string& why) {
+    std::vector<std::string> words;
+    Condition c;
+    if (!Split(condition, words, why) || !ParseCondition(words, 0, words.size(), c, why)) return false;
+    try {
+        const Check r = Evaluate(driver, c, true);
+        holds = r.holds;
+        saw = r.saw;
+        return true;
+    } catch (const ScriptWrong& e) {
+        why = e.why;
+        return false;
+    }
+}
+
 bool PlayScript::Load(const std::string& path, std::string& why) {
     std::string text;
     return ReadScript(path, text, why) && Parse(path, text, why);

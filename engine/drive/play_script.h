@@ -30,6 +30,12 @@ public:
 
     const std::vector<PlayLine>& lines() const { return lines_; }
 
+    // One condition as `expect` reads it ("active \"Next Button\"", "not flag teaDone"), asked of
+    // the running game, for drivers outside the headless runner (the page's tests). A sound
+    // condition consumes the start it saw. False with the reason in `why` when the text is not
+    // a condition; otherwise true, with the answer in `holds` and what the game showed in `saw`.
+    static bool Ask(Driver& driver, const std::string& condition, bool& holds, std::string& saw, std::string& why);
+
 private:
     bool ParseInto(const std::string& name, const std::string& text, std::vector<std::string>& open,
                    std::string& why);

@@ -203,6 +203,37 @@ TEST(PlayScriptRun, ExitCodesAndWhatWasSeen) {
     }
 }
 
+// The page's tests ask single conditions of the game they drive by touch.
+TEST(PlayScriptAsk, AnswersOneConditionOrSaysWhyItIsNone) {
+    engine::GameFlags::Register("askedFlag", [] { return true; });
+    support::Harness h;
+    std::string why;
+    ASSERT_TRUE(h.driver().LoadScene("Probe Start", why)) << why;
+    const struct {
+        const char* condition;
+        bool readable;
+        bool holds;
+        const char* said;  // in `saw` when readable, in `why` when not
+    } cases[] = {
+        {"exists Keeper", true, true, ""},
+        {"active Bell", true, false, "inactive"},
+        {"not active Bell", true, true, ""},
+        {"flag askedFlag", true, true, ""},
+        {"flag nope", false, false, "no game flag named \"nope\""},
+        {"bright Keeper", false, false, "unknown condition \"bright\""},
+        {"active \"Keeper", false, false, "a quote is not closed"},
+        {"", false, false, "a condition is missing"},
+    };
+    for (const auto& c : cases) {
+        bool holds = !c.holds;
+        std::string saw;
+        why.clear();
+        EXPECT_EQ(PlayScript::Ask(h.driver(), c.condition, holds, saw, why), c.readable) << c.condition;
+        if (c.readable) EXPECT_EQ(holds, c.holds) << c.condition;
+        EXPECT_NE((c.readable ? saw : why).find(c.said), std::string::npos) << c.condition << ": " << saw << why;
+    }
+}
+
 // A finger reaches only the screen: a pixel beyond it is the script's mistake, an object beyond
 // it is the game's.
 TEST(PlayScriptRun, WhatLiesOffTheScreenIsOutOfReach) {
