@@ -37,7 +37,7 @@ try {
     requestAnimationFrame(tick);
   }));
   console.log(`bench: ${busiest} frames    ${frames} in 3 s (${(frames / 3).toFixed(1)} per second)`);
-  const errors = busy.log.filter((l) => /(^|\s)error:/.test(l.text)).map((l) => l.text);
+  const errors = busy.log.filter((l) => /(^|\s)error:|^\[error\]/.test(l.text)).map((l) => l.text);
   if (errors.length) console.log(`bench: the page reported ${errors.length} errors, first: ${errors[0]}`);
 } finally {
   await session.stop();

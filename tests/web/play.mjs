@@ -215,7 +215,7 @@ await step("a scene and a language from the address, nothing else", 180000, asyn
 });
 
 await step("no errors on the way", 5000, async () => {
-  const errors = log.filter((l) => /(^|\s)error:/.test(l.text)).map((l) => l.text);
+  const errors = log.filter((l) => /(^|\s)error:|^\[error\]/.test(l.text)).map((l) => l.text);
   const all = [...errors, ...game.problems];
   if (all.length) throw new Error(`the page reported:\n  ${all.join("\n  ")}`);
 });
