@@ -120,6 +120,64 @@ export async function openPage(browser) {
   return {page, log, problems, waitFor, now, bytes: () => bytes};
 }
 
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Where the game shows `name`, in CSS pixels from the canvas's corner; null when it does not.
+export function find(game, name) {
+  return game.page.evaluate((n) => (window.Module?.platterlyFind ? Module.platterlyFind(n) : null), name);
+}
+
+// Polls `test` until it gives something, or throws `what` after `ms`.
+export async function until(game, what, ms, test) {
+  const end = game.now() + ms;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (game.now() > end) throw new Error(what);
+    await sleep(100);
+  }
+}
+
+// The page point of the middle of `name` once it shows and has stopped sliding in.
+export async function pointOf(game, name, ms = 15000) {
+  let rect = await until(game, `"${name}" did not show on the screen within ${ms / 1000} s`, ms, () => find(game, name));
+  const centre = (r) => [r.x + r.w / 2, r.y + r.h / 2];
+  for (const end = game.now() + 2000; game.now() < end;) {
+    await sleep(150);
+    const next = await find(game, name);
+    if (!next) throw new Error(`"${name}" went off the screen before the finger got there`);
+    const [ax, ay] = centre(rect), [bx, by] = centre(next);
+    rect = next;
+    if (Math.hypot(ax - bx, ay - by) < 1) break;
+  }
+  const origin = await game.page.$eval("#canvas", (c) => {
+    const b = c.getBoundingClientRect();
+    return {x: b.left, y: b.top};
+  });
+  const [x, y] = centre(rect);
+  return {x: origin.x + x, y: origin.y + y};
+}
+
+export async function tap(game, name, ms) {
+  const {x, y} = await pointOf(game, name, ms);
+  await game.page.touchscreen.tap(x, y);
+}
+
+// The page keeps the real ads SDK's test ads on; a full-screen one is closed as a player would.
+export async function closeTestAd(game) {
+  const shown = await game.page.evaluate(() => {
+    try {
+      return Module.platterlyCheck('active "Test Fullscreen Ad"').holds;
+    } catch {
+      return false;
+    }
+  });
+  if (!shown || !(await find(game, "Close Ad"))) return false;
+  await tap(game, "Close Ad", 2000);
+  console.log("web: closed a test ad");
+  return true;
+}
+
 // The line the game logs once `name` has loaded.
 export function sceneLine(name) {
   return new RegExp(`^platterly: scene "${name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}"$`);

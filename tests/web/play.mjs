@@ -2,7 +2,8 @@
 // first station, then the phone turned upright and back. node play.mjs APP_DIR OUT_DIR
 import {existsSync, mkdirSync} from "node:fs";
 import path from "node:path";
-import {holdSoundUntilTouched, landscape, openGame, openPage, portrait, sceneLine, start} from "./browser.mjs";
+import * as web from "./browser.mjs";
+import {holdSoundUntilTouched, landscape, openGame, openPage, portrait, sceneLine, sleep, start} from "./browser.mjs";
 import {colourCounts, decodePng} from "./png.mjs";
 
 const [appDir, outDir] = process.argv.slice(2);
@@ -16,12 +17,14 @@ if (!existsSync(path.join(appDir, "index.html"))) {
 }
 mkdirSync(outDir, {recursive: true});
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const shot = (name) => path.join(outDir, name);
 
 const session = await start(appDir, outDir);
 const game = await openPage(session.browser);
 const {page, log} = game;
+const find = (name) => web.find(game, name);
+const until = (what, ms, test) => web.until(game, what, ms, test);
+const tap = (name, ms) => web.tap(game, name, ms);
 await holdSoundUntilTouched(page);
 let current = "start";
 
@@ -57,38 +60,6 @@ async function step(name, ms, body) {
   } finally {
     clearTimeout(timer);
   }
-}
-
-const find = (name) => page.evaluate((n) => (window.Module?.platterlyFind ? Module.platterlyFind(n) : null), name);
-
-async function until(what, ms, test) {
-  const end = game.now() + ms;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (game.now() > end) throw new Error(what);
-    await sleep(100);
-  }
-}
-
-// Taps the middle of the object once it shows and has stopped sliding in.
-async function tap(name, ms = 15000) {
-  let rect = await until(`"${name}" did not show on the screen within ${ms / 1000} s`, ms, () => find(name));
-  const centre = (r) => [r.x + r.w / 2, r.y + r.h / 2];
-  for (const end = game.now() + 2000; game.now() < end;) {
-    await sleep(150);
-    const next = await find(name);
-    if (!next) throw new Error(`"${name}" went off the screen before it could be tapped`);
-    const [ax, ay] = centre(rect), [bx, by] = centre(next);
-    rect = next;
-    if (Math.hypot(ax - bx, ay - by) < 1) break;
-  }
-  const origin = await page.$eval("#canvas", (c) => {
-    const b = c.getBoundingClientRect();
-    return {x: b.left, y: b.top};
-  });
-  const [x, y] = centre(rect);
-  await page.touchscreen.tap(origin.x + x, origin.y + y);
 }
 
 // A screenshot of the whole page, which must show a drawn game: several colours, none covering it all.
@@ -139,7 +110,12 @@ await step("tap Play: the table", 60000, async () => {
 await step("tap the tea: its first station", 60000, async () => {
   const from = log.length;
   await tap("Tea");
-  await game.waitFor(sceneLine("Boiling Water Scene"), 40000, from);
+  const station = game.waitFor(sceneLine("Boiling Water Scene"), 40000, from);
+  let there = false;
+  station.then(() => { there = true; }, () => {});
+  // On the way, through the loading scene, the test interstitial may hold it.
+  while (!there && !(await web.closeTestAd(game))) await sleep(200);
+  await station;
   await sleep(1500);
   await drawnShot("tea_station.png");
 });
