@@ -138,24 +138,29 @@ export async function until(game, what, ms, test) {
   }
 }
 
-// The page point of the middle of `name` once it shows and has stopped sliding in.
+// The page point of the middle of `name` once it shows and has stopped sliding in: the same
+// on two frames running (or the last seen after 2 s of moving).
 export async function pointOf(game, name, ms = 15000) {
-  let rect = await until(game, `"${name}" did not show on the screen within ${ms / 1000} s`, ms, () => find(game, name));
-  const centre = (r) => [r.x + r.w / 2, r.y + r.h / 2];
-  for (const end = game.now() + 2000; game.now() < end;) {
-    await sleep(150);
-    const next = await find(game, name);
+  const look = () => game.page.evaluate((n) => new Promise((resolve) => {
+    const centre = () => {
+      const r = window.Module?.platterlyFind ? Module.platterlyFind(n) : null;
+      return r && [r.x + r.w / 2, r.y + r.h / 2];
+    };
+    const before = centre();
+    requestAnimationFrame(() => {
+      const after = centre();
+      const b = document.getElementById("canvas").getBoundingClientRect();
+      resolve(after && {x: b.left + after[0], y: b.top + after[1],
+                        still: !!before && Math.hypot(before[0] - after[0], before[1] - after[1]) < 1});
+    });
+  }), name);
+  let at = await until(game, `"${name}" did not show on the screen within ${ms / 1000} s`, ms, look);
+  for (const end = game.now() + 2000; !at.still && game.now() < end;) {
+    const next = await look();
     if (!next) throw new Error(`"${name}" went off the screen before the finger got there`);
-    const [ax, ay] = centre(rect), [bx, by] = centre(next);
-    rect = next;
-    if (Math.hypot(ax - bx, ay - by) < 1) break;
+    at = next;
   }
-  const origin = await game.page.$eval("#canvas", (c) => {
-    const b = c.getBoundingClientRect();
-    return {x: b.left, y: b.top};
-  });
-  const [x, y] = centre(rect);
-  return {x: origin.x + x, y: origin.y + y};
+  return {x: at.x, y: at.y};
 }
 
 export async function tap(game, name, ms) {
@@ -165,14 +170,15 @@ export async function tap(game, name, ms) {
 
 // The page keeps the real ads SDK's test ads on; a full-screen one is closed as a player would.
 export async function closeTestAd(game) {
-  const shown = await game.page.evaluate(() => {
+  const close = await game.page.evaluate(() => {
     try {
-      return Module.platterlyCheck('active "Test Fullscreen Ad"').holds;
+      if (!Module.platterlyCheck('active "Test Fullscreen Ad"').holds) return null;
     } catch {
-      return false;
+      return null;
     }
+    return Module.platterlyFind("Close Ad");
   });
-  if (!shown || !(await find(game, "Close Ad"))) return false;
+  if (!close) return false;
   await tap(game, "Close Ad", 2000);
   console.log("web: closed a test ad");
   return true;

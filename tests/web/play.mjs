@@ -2,8 +2,10 @@
 // first station, then the phone turned upright and back. node play.mjs APP_DIR OUT_DIR
 import {existsSync, mkdirSync} from "node:fs";
 import path from "node:path";
+import {fileURLToPath} from "node:url";
 import * as web from "./browser.mjs";
 import {holdSoundUntilTouched, landscape, openGame, openPage, portrait, sceneLine, sleep, start} from "./browser.mjs";
+import {forgetSite, readPlay, runLines} from "./browser_play.mjs";
 import {colourCounts, decodePng} from "./png.mjs";
 
 const [appDir, outDir] = process.argv.slice(2);
@@ -27,6 +29,7 @@ const until = (what, ms, test) => web.until(game, what, ms, test);
 const tap = (name, ms) => web.tap(game, name, ms);
 await holdSoundUntilTouched(page);
 let current = "start";
+let onScreen = page;  // what a failure's screenshot shows
 
 async function fail(error) {
   console.error(`web: FAILED at step "${current}": ${error.message}`);
@@ -35,7 +38,7 @@ async function fail(error) {
   if (game.problems.length) console.error(`web: problems so far:\n  ${game.problems.join("\n  ")}`);
   const file = shot(`failed_${current.replace(/[^a-z0-9]+/gi, "_")}.png`);
   try {
-    await page.screenshot({path: file});
+    await onScreen.screenshot({path: file});
     console.error(`web: the screen then: ${file}`);
   } catch (e) {
     console.error(`web: no screenshot (${e.message})`);
@@ -187,6 +190,22 @@ await step("a scene and a language from the address, nothing else", 180000, asyn
   const wanted = ["--scene", asked, "--locale", "es"];
   if (JSON.stringify(args) !== JSON.stringify(wanted)) {
     throw new Error(`${query} gave the game ${JSON.stringify(args)}, not ${JSON.stringify(wanted)}`);
+  }
+});
+
+await step("the tea from the splash back to the table, by its play", 400000, async () => {
+  const lines = readPlay(fileURLToPath(new URL("../plays/tea.play", import.meta.url)));
+  await page.close();
+  const fresh = await openPage(session.browser);
+  onScreen = fresh.page;
+  await forgetSite(fresh, session.url);
+  const skip = [{file: "tea.play", text: 'drag Spoon to "Tea Pot" in 0.05', lines: 2,
+                 why: "a drag 50 ms before the spoon may be taken, which only the simulated clock can time"}];
+  try {
+    await runLines(fresh, lines, {url: session.url + "index.html", outDir: path.join(outDir, "tea_play"), skip});
+  } finally {
+    log.push(...fresh.log);
+    game.problems.push(...fresh.problems);
   }
 });
 
