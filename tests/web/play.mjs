@@ -90,6 +90,8 @@ const opened = await step("open the page: the splash, then the main menu", 18000
   const splash = log.findIndex((l) => sceneLine("Splash Scene").test(l.text));
   const menu = log.findIndex((l) => sceneLine("MainMenuScene").test(l.text));
   if (splash < 0 || splash > menu) throw new Error('the main menu came without "Splash Scene" before it');
+  await until("the loading bar stayed over the running game", 3000,
+              () => page.evaluate(() => document.getElementById("loading") === null));
   return {...times, bytes: game.bytes()};
 });
 
