@@ -8,17 +8,39 @@ import {readPlay} from "./play_file.mjs";
 
 export {readPlay};
 
-// Each condition check waits for a frame, so every frame is looked at once.
-function checkNextFrame(game, condition) {
-  return game.page.evaluate((c) => new Promise((resolve, reject) => {
-    requestAnimationFrame(() => {
+// Asks `condition` right after a game frame: after `frames` more frames (none: the last one),
+// then after each frame until it holds or `ms` pass, all inside the page, since a round trip to
+// the test between frames would see the game frames late. Once it holds the conditions in `also`
+// are asked of the same frame, as the headless runner asks the lines after an `until`.
+function check(game, condition, {frames = 0, ms = 0, also = []} = {}) {
+  return game.page.evaluate((c, frames, ms, also) => new Promise((resolve, reject) => {
+    let end, hooked = false;
+    const before = Module.postMainLoop;
+    const finish = (value, error) => {
+      if (hooked) Module.postMainLoop = before;
+      if (error) reject(error);
+      else resolve(value);
+    };
+    // True once answered.
+    const look = () => {
+      end ??= performance.now() + ms;
       try {
-        resolve(Module.platterlyCheck(c));
+        const answer = Module.platterlyCheck(c);
+        if (!answer.holds && performance.now() < end) return false;
+        finish({...answer, also: answer.holds ? also.map((a) => Module.platterlyCheck(a)) : []});
       } catch (e) {
-        reject(e);
+        finish(null, e);
       }
-    });
-  }), condition);
+      return true;
+    };
+    if (frames === 0 && look()) return;
+    hooked = true;
+    Module.postMainLoop = function () {
+      if (before) before();
+      if (frames > 0) --frames;
+      else look();
+    };
+  }), condition, frames, ms, also);
 }
 
 // Where the objects are now, in page points, as the headless runner taps them: no waiting for them
@@ -38,6 +60,29 @@ async function pointsNow(game, names) {
     if (game.now() > end) throw new Error(`${missing.map((n) => `"${n}"`).join(" and ")} not on the screen`);
     await sleep(16);
   }
+}
+
+// Where `name` is once it stands still for a frame (a button popping in takes a press only where
+// it still is at the release), or where it is after 1 s of moving; null when it does not show.
+function stillPoint(game, name) {
+  return game.page.evaluate((n) => new Promise((resolve) => {
+    const before = Module.postMainLoop, start = performance.now();
+    let last = null;
+    const where = () => {
+      const r = Module.platterlyFind(n), b = document.getElementById("canvas").getBoundingClientRect();
+      return r && {x: b.left + r.x + r.w / 2, y: b.top + r.y + r.h / 2};
+    };
+    Module.postMainLoop = function () {
+      if (before) before();
+      const now = where(), waited = performance.now() - start;
+      const still = now && last && Math.hypot(now.x - last.x, now.y - last.y) < 1;
+      if (still || (now && waited > 1000) || (!now && waited > 2000)) {
+        Module.postMainLoop = before;
+        resolve(now);
+      }
+      last = now;
+    };
+  }), name);
 }
 
 // The play's seconds are the simulated clock's; the page's real frames come late on a busy machine.
@@ -77,7 +122,9 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
   };
 
   let afterAction = false;
-  for (const line of lines) {
+  const asked = new Map();  // expect lines already asked on their until's frame
+  const startsPassOver = (l) => skip.some((s) => l.where.startsWith(`${s.file}:`) && l.text === s.text);
+  for (const [index, line] of lines.entries()) {
     const passOver = skip.find((s) => line.where.startsWith(`${s.file}:`) && line.text === s.text);
     if (passOver) {
       unused.delete(passOver);
@@ -115,29 +162,35 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
           break;
         case "until": {
           const end = game.now() + realLimit(line.seconds);
+          const following = [];
+          for (let i = index + 1; i < lines.length && lines[i].command === "expect" && !startsPassOver(lines[i]); ++i) {
+            following.push(lines[i]);
+          }
           let answer;
           for (;;) {
-            answer = await checkNextFrame(game, line.condition);
+            // In short stretches, to close a test ad between them.
+            answer = await check(game, line.condition, {ms: 250, also: following.map((l) => l.condition)});
             if (answer.holds) break;
             if (game.now() > end) throw failed(`did not hold within ${realLimit(line.seconds) / 1000} real seconds`, answer.saw);
             await closeTestAd(game);
           }
+          following.forEach((l, i) => asked.set(l, answer.also[i]));
           break;
         }
         case "expect": {
-          // What an action set off shows a frame or two later; anything else is looked at now.
-          if (afterAction) await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-          let answer = await checkNextFrame(game, line.condition);
-          // A clip may start a frame after the action that set it off.
-          for (const end = game.now() + 1000; line.sound && !answer.holds && game.now() < end;) {
-            answer = await checkNextFrame(game, line.condition);
+          // What a touch set off shows a frame or two later; anything else is looked at now. A
+          // clip may start a frame after what set it off.
+          let answer = asked.get(line);
+          if (!answer || (!answer.holds && line.sound)) {
+            answer = await check(game, line.condition, {frames: afterAction ? 2 : 0, ms: line.sound ? 1000 : 0});
           }
           if (!answer.holds) throw failed("does not hold", answer.saw);
           break;
         }
         case "tap": {
           await closeTestAd(game);
-          const [at] = await pointsNow(game, [line.name]);
+          const at = await stillPoint(game, line.name);
+          if (!at) throw failed(`"${line.name}" is not on the screen`);
           await page.touchscreen.tap(at.x, at.y);
           break;
         }

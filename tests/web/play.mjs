@@ -201,8 +201,12 @@ await step("the tea from the splash back to the table, by its play", 400000, asy
   const fresh = await openPage(session.browser);
   onScreen = fresh.page;
   await forgetSite(fresh, session.url);
-  const skip = [{file: "tea.play", text: 'drag Spoon to "Tea Pot" in 0.05', lines: 2,
-                 why: "a drag 50 ms before the spoon may be taken, which only the simulated clock can time"}];
+  const skip = [
+    {file: "tea.play", text: 'drag Spoon to "Tea Pot" in 0.05', lines: 2,
+     why: "a drag 50 ms before the spoon may be taken, which only the simulated clock can time"},
+    {file: "tea.play", text: "expect at Water 0 6", lines: 1,
+     why: "how far the water rose on the frame its pour began depends on how long that frame took"},
+  ];
   try {
     await runLines(fresh, lines, {url: session.url + "index.html", outDir: path.join(outDir, "tea_play"), skip});
   } finally {
