@@ -26,17 +26,21 @@ try {
   const busy = await openPage(session.browser);
   const shown = await openGame(busy, `${session.url}index.html?scene=${busiest}`, busiest, 180000);
   console.log(`bench: ${busiest} logged ${seconds(shown.scene)} after navigation`);
+  // After a settling second (the first frames make the scene's pictures), the frames of 3 s.
   const frames = await busy.page.evaluate(() => new Promise((resolve) => {
-    let count = 0;
-    const end = performance.now() + 3000;
+    const times = [];
+    const start = performance.now() + 1000, end = start + 3000;
     const tick = (t) => {
-      if (t >= end) return resolve(count);
-      ++count;
+      if (t >= start) times.push(t);
+      if (t >= end) return resolve(times.slice(1).map((time, i) => time - times[i]));
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
   }));
-  console.log(`bench: ${busiest} frames    ${frames} in 3 s (${(frames / 3).toFixed(1)} per second)`);
+  frames.sort((a, b) => a - b);
+  const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
+  console.log(`bench: ${busiest} frames    ${frames.length} in 3 s (${(frames.length / 3).toFixed(1)} per second), ` +
+              `frame time median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms, longest ${at(1)} ms`);
   const errors = busy.log.filter((l) => /(^|\s)error:|^\[error\]/.test(l.text)).map((l) => l.text);
   if (errors.length) console.log(`bench: the page reported ${errors.length} errors, first: ${errors[0]}`);
 } finally {
