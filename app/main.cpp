@@ -83,24 +83,25 @@ bool OpenGame(engine::Driver& driver, const engine::DriveOptions& options, bool 
 
 #ifdef __EMSCRIPTEN__
 
-engine::Driver*& PageDriver() {
-    static engine::Driver* driver = nullptr;
-    return driver;
-}
-
 // The page's game: the browser calls a frame whenever it paints, so nothing here waits.
 struct Page {
-    std::unique_ptr<engine::Driver> driver;
+    std::unique_ptr<engine::Driver> driver;  // set once the game runs
     engine::FramePacer pacer;
     std::string announced;
 };
+
+// Lives as long as the page: the browser's loop outlasts main.
+Page& ThePage() {
+    static Page page;
+    return page;
+}
 
 double PageSeconds() {
     return emscripten_get_now() / 1000.0;
 }
 
-void PageFrame(void* arg) {
-    auto* page = static_cast<Page*>(arg);
+void PageFrame() {
+    Page* page = &ThePage();
     if (!engine::Window::PumpEvents() || engine::Application::quitRequested()) {
         emscripten_cancel_main_loop();
         return;
@@ -139,18 +140,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_find(const char* name) {
 // For the page's tests (Module.platterlyCheck): one play condition asked of the running game.
 // "1" when it holds, "0 " and what the game showed when not, "? " and the reason when the
 // text is no condition.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_check(const char* condition);
+extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_check(const char* condition) {
+    static std::string answer;
+    bool holds = false;
+    std::string saw, why;
+    engine::Driver* driver = ThePage().driver.get();
+    if (!driver) {
+        answer = "? the game has not started";
+    } else if (!engine::PlayScript::Ask(*driver, condition ? condition : "", holds, saw, why)) {
+        answer = "? " + why;
+    } else {
+        answer = holds ? "1" : "0 " + saw;
+    }
+    return answer.c_str();
+}
 
 namespace {
 
 int RunPage(engine::DriveOptions options, bool seeded, const std::string& scene) {
     if (!seeded) options.seed = uint64_t(emscripten_get_now() * 1000) ^ std::random_device{}();
-    // Lives as long as the page: the browser's loop outlasts main.
-    static Page page;
-    page.driver = std::make_unique<engine::Driver>(options);
-    if (!OpenGame(*page.driver, options, false, scene)) return 2;
-    PageDriver() = page.driver.get();
-    emscripten_set_main_loop_arg(PageFrame, &page, 0, 1);
+    auto driver = std::make_unique<engine::Driver>(options);
+    if (!OpenGame(*driver, options, false, scene)) return 2;
+    ThePage().driver = std::move(driver);
+    emscripten_set_main_loop(PageFrame, 0, 1);
     return 0;
 }
 
@@ -195,21 +207,6 @@ int RunWindow(engine::DriveOptions options, bool seeded, bool fullscreen, const 
 
 }  // namespace
 
-#ifdef __EMSCRIPTEN__
-const char* platterly_check(const char* condition) {
-    static std::string answer;
-    bool holds = false;
-    std::string saw, why;
-    if (!PageDriver()) {
-        answer = "? the game has not started";
-    } else if (!engine::PlayScript::Ask(*PageDriver(), condition ? condition : "", holds, saw, why)) {
-        answer = "? " + why;
-    } else {
-        answer = holds ? "1" : "0 " + saw;
-    }
-    return answer.c_str();
-}
-#endif
 
 int main(int argc, char** argv) {
     engine::DriveOptions options;

@@ -254,17 +254,14 @@ bool Application::Open(const std::string& url) {
     // In a browser the game's own files reach the player as downloads, web addresses as a new tab.
     if (url.rfind("file:", 0) == 0) {
         std::string path, why = FilePathOf(url.substr(5), path);
-        if (why.empty() && !Browser::Download(path, why)) {
+        if (!why.empty() || !Browser::Download(path, why)) {
             Log::Warning(Str("Application.OpenURL: ", url, " not offered: ", why));
             return false;
         }
     } else {
         Browser::OpenWindow(url);
     }
-    S().opened.push_back(url);
-    Log::Info(Str("Application.OpenURL: ", url));
-    return true;
-#endif
+#else
     const std::string program = opener();
     if (program.empty()) {
         Log::Warning(Str("Application.OpenURL: no opener program is set; ", url, " not opened"));
@@ -285,6 +282,7 @@ bool Application::Open(const std::string& url) {
         return false;
     }
     Children().push_back(pid);
+#endif
     S().opened.push_back(url);
     Log::Info(Str("Application.OpenURL: ", url));
     return true;

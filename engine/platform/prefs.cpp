@@ -278,7 +278,7 @@ T Get(const std::string& key, const T& defaultValue) {
 std::string Prefs::DefaultFolder() {
 #ifdef __EMSCRIPTEN__
     return Browser::kStoreFolder;
-#endif
+#else
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return (fs::path(xdg) / "platterly").string();
     const char* home = std::getenv("HOME");
@@ -287,6 +287,7 @@ std::string Prefs::DefaultFolder() {
         home = user && user->pw_dir ? user->pw_dir : ".";
     }
     return (fs::path(home) / ".local" / "share" / "platterly").string();
+#endif
 }
 
 void Prefs::Open(const std::string& folder) {

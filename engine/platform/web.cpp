@@ -1,15 +1,10 @@
 #include "engine/platform/web.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <deque>
-#include <memory>
 #include <optional>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <unordered_map>
