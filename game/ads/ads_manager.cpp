@@ -86,6 +86,12 @@ bool AdsManager::GameCovered() {
     return engine::GameObject::FindObjectOfType<PrivacyPolicyDialog>() != nullptr;
 }
 
+bool AdsManager::Uncovered(const char* what) {
+    if (!GameCovered()) return true;
+    Log::Info(Str("AdsManager: no ", what, " over the gate, a dialog or the privacy notice"));
+    return false;
+}
+
 bool AdsManager::Has(const char* what) const {
     if (admob) return true;
     Log::Error(Str(gameObject()->Path(), ": AdsManager.", what, ": admob is not set on the template"));
@@ -128,11 +134,7 @@ void AdsManager::RequestAdmobInterstitial() {
 }
 
 void AdsManager::ShowAdmobInterstitial() {
-    if (!admob || !admob->IsInterLoaded()) return;
-    if (GameCovered()) {
-        Log::Info("AdsManager: no interstitial over the gate or a dialog");
-        return;
-    }
+    if (!admob || !admob->IsInterLoaded() || !Uncovered("interstitial")) return;
     admob->ShowInterstitial();
 }
 
@@ -146,11 +148,7 @@ void AdsManager::ShowChartboost(bool) {
 
 void AdsManager::ShowAdmobRewardedInterstitial(std::function<void()> onSuccessEvent) {
     onVideoSuccessEvent = std::move(onSuccessEvent);
-    if (!Has("ShowAdmobRewardedInterstitial")) return;
-    if (GameCovered()) {
-        Log::Info("AdsManager: no rewarded interstitial over the gate or a dialog");
-        return;
-    }
+    if (!Has("ShowAdmobRewardedInterstitial") || !Uncovered("rewarded interstitial")) return;
     admob->ShowRewardedInter(gameObject());
 }
 
@@ -159,7 +157,7 @@ void AdsManager::RequestVideoAd() {
 }
 
 void AdsManager::ShowVideoAd() {
-    if (Has("ShowVideoAd")) admob->ShowVideoAd(gameObject());
+    if (Has("ShowVideoAd") && Uncovered("video")) admob->ShowVideoAd(gameObject());
 }
 
 void AdsManager::ShowRewardedVideoAd(std::function<void()> onSuccessEvent) {
@@ -170,11 +168,7 @@ void AdsManager::ShowRewardedVideoAd(std::function<void()> onSuccessEvent, bool 
     onVideoSuccessEvent = std::move(onSuccessEvent);
     if (!Has("ShowRewardedVideoAd")) return;
     if (admob->IsVideoAdLoaded()) {
-        if (GameCovered()) {
-            Log::Info("AdsManager: no video over the gate or a dialog");
-            return;
-        }
-        admob->ShowVideoAd(gameObject());
+        if (Uncovered("video")) admob->ShowVideoAd(gameObject());
         return;
     }
     if (!showToast) return;
@@ -192,12 +186,12 @@ void AdsManager::ShowAd() {
 
 void AdsManager::ShowVideoNetworkAd(engine::GameObject* caller, bool isRewarded) {
     callSender = caller;
-    if (videoAd) videoAd->ShowAd(gameObject(), isRewarded);
+    if (videoAd && Uncovered("video")) videoAd->ShowAd(gameObject(), isRewarded);
 }
 
 void AdsManager::ShowVideoNetworkAd(std::function<void()> onSuccessEvent, bool isRewarded) {
     onVideoSuccessEvent = onSuccessEvent;
-    if (videoAd) {
+    if (videoAd && Uncovered("video")) {
         videoAd->ShowAd(gameObject(), isRewarded);
         if (videoAd->IsAdAvailable()) return;
     }

@@ -86,6 +86,8 @@ public:
 
 private:
     bool Has(const char* what) const;
+    // False, and says so, when the game is covered; every full-screen show asks it first.
+    static bool Uncovered(const char* what);
     int sceneListener_ = 0;
 };
 

@@ -319,20 +319,45 @@ TEST_F(AdsOverTheGameTest, NoAdShowsOverADialogOrTheGate) {
         {"the gate", [] { engine::Application::OpenURL("https://example.com/a-link"); },
          [] { game::ParentalGate::current()->BackClicked(); }},
     };
+    // Every way the facade puts a full-screen ad up.
+    struct Show {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Show shows[] = {
+        {"interstitial", [&] { ads_->ShowAdmobInterstitial(); }},
+        {"video", [&] { ads_->ShowVideoAd(); }},
+        {"rewarded video", [&] { ads_->ShowRewardedVideoAd([] {}); }},
+        {"watch-video path", [&] { ads_->ShowVideoNetworkAd([] {}, true); }},
+        {"rewarded interstitial", [&] { ads_->ShowAdmobRewardedInterstitial([] {}); }},
+    };
+    LoadVideo();
+    admob_->RequestRewardedInter();
+    h_.Advance(1.1);
+    ASSERT_TRUE(admob_->IsAdLoaded());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
         h_.Frame();
         EXPECT_FALSE(BannerVisible());
-        ads_->ShowAdmobInterstitial();
-        EXPECT_FALSE(TestAdScreen::presenting());
+        for (const Show& s : shows) {
+            s.show();
+            EXPECT_FALSE(TestAdScreen::presenting()) << s.name;
+            if (TestAdScreen::presenting()) TestAdScreen::Close();
+            h_.Frame();
+        }
         c.close();
         h_.Frame();
         h_.Frame();
         EXPECT_TRUE(BannerVisible()) << "back once it has gone";
     }
-    ads_->ShowAdmobInterstitial();
-    EXPECT_TRUE(TestAdScreen::presenting());
+    for (const Show& s : shows) {
+        ASSERT_TRUE(admob_->IsInterLoaded() && admob_->IsVideoAdLoaded() && admob_->IsAdLoaded());
+        s.show();
+        EXPECT_TRUE(TestAdScreen::presenting()) << s.name << " once nothing covers the game";
+        TestAdScreen::Close();
+        h_.Advance(1.2);  // the next of its kind loads
+    }
 }
 
 TEST_F(AdsOverTheGameTest, TheWatchVideoDialogsYesShowsAVideoAndItsRewardReachesTheCaller) {
