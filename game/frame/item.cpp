@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -193,6 +194,12 @@ void Item::OnPointerDown(const engine::PointerEventData&) {
         Tween::Cancel(s);
         s->SetActive(false);
     }
+    // The body's first overlaps are reported this frame: a target already under the item
+    // would take it on a mere touch, before the child has carried it anywhere.
+    if (GameObject* target = TargetTouched(startParent.get()))
+        engine::Log::Error(engine::Str(startParent ? startParent->gameObject()->Path() + "/" : "",
+                                       gameObject()->name(), ": rests on ", target->Path(),
+                                       ", where it is meant to be carried; a touch drops it there"));
     Tell("SetSelectedItem", this);
     Tween::Cancel(gameObject());
     CancelInvoke("Animate");
@@ -236,11 +243,27 @@ void Item::OnTriggerExit2D(engine::Collider2D* other) {
 
 void Item::ReportOverlap(const char* message, engine::Collider2D* other) {
     GameObject* go = other ? other->gameObject() : nullptr;
-    if (!go) return;
-    if (std::find(itemsToInteractWith.begin(), itemsToInteractWith.end(), go->name()) ==
-        itemsToInteractWith.end())
-        return;
-    Tell(message, go);
+    if (go && IsTarget(go)) Tell(message, go);
+}
+
+engine::GameObject* Item::TargetTouched(const Transform* home) const {
+    auto* own = gameObject()->GetComponent<engine::Collider2D>();
+    if (!own || !own->enabled()) return nullptr;
+    for (engine::Collider2D* c :
+         transform()->root()->gameObject()->GetComponentsInChildren<engine::Collider2D>()) {
+        GameObject* go = c->gameObject();
+        if (c == own || !c->enabled() || !IsTarget(go)) continue;
+        // A spoon resting in its bowl is meant to be there, not carried there.
+        bool inside = false;
+        for (const Transform* t = home; t && !inside; t = t->parent()) inside = t == go->transform();
+        if (!inside && own->Overlaps(*c)) return go;
+    }
+    return nullptr;
+}
+
+bool Item::IsTarget(const GameObject* go) const {
+    return std::find(itemsToInteractWith.begin(), itemsToInteractWith.end(), go->name()) !=
+           itemsToInteractWith.end();
 }
 
 void Item::Tell(const char* message, engine::Object* arg) {

@@ -98,6 +98,10 @@ private:
     void ShowShadow();
     void Tell(const char* message, engine::Object* arg);
     void ReportOverlap(const char* message, engine::Collider2D* other);
+    bool IsTarget(const engine::GameObject* go) const;
+    // A target this item's collider overlaps as it is, other than one it rests inside of (`home`
+    // and its parents); null when none.
+    engine::GameObject* TargetTouched(const engine::Transform* home) const;
 
     // Where the shadow rests, so that an idle bounce cut short by a pick-up does not leave it adrift.
     engine::Vec3 shadowRestPosition_;

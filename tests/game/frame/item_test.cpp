@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
@@ -306,6 +307,42 @@ TEST_F(Props, OnlyListedObjectsAreReportedOnceOnEnterAndOnceOnExit) {
     h.Frame();
     EXPECT_EQ(Controller().heard, (Heard{"SetSelectedItem Jug", "ItemOnTriggerEnter Pan",
                                          "ItemOnTriggerExit Pan", "ItemReleased Jug"}));
+}
+
+// A target already under an item at rest takes it on a mere touch: the scene is laid out wrong,
+// and the press names both. An item resting inside its target (a spoon in its bowl) is meant so.
+TEST_F(Props, APressOnAnItemRestingOverItsTargetIsALayoutError) {
+    struct Case {
+        const char* name;
+        bool inside;
+        bool error;
+    };
+    const Case cases[] = {{"inside its target", true, false}, {"over its target", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(h.LoadScene("Item Props"));
+        GameObject* jug = h.Find("Jug");
+        GameObject* pan = h.Find("Pan");
+        pan->transform()->SetPosition(jug->transform()->position());
+        if (c.inside) jug->transform()->SetParent(pan->transform(), true);
+        if (!c.inside) pan->transform()->SetSiblingIndex(0);  // under the jug, where the finger reaches it
+        h.Frame();
+        engine::Log::Reset();
+        engine::Log::ExpectError("rests on");
+        PressOn("Jug");
+        h.Frame();
+        const auto& errors = engine::Log::Errors();
+        const bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(c.inside ? "Canvas/Pan/Jug: rests on Canvas/Pan"
+                                   : "Canvas/Shelf/Jug: rests on Canvas/Pan") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.error) << testing::PrintToString(errors);
+        EXPECT_EQ(engine::Log::ErrorCount(), c.error ? 1 : 0);
+        EXPECT_EQ(Controller().heard, (Heard{"SetSelectedItem Jug", "ItemOnTriggerEnter Pan"}));
+        h.driver().Release();
+        engine::Log::ClearExpectations();
+        engine::Log::Reset();
+    }
 }
 
 TEST_F(Props, MessagesGoToTheObjectTheControllerNames) {

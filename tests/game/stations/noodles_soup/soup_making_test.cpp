@@ -197,21 +197,36 @@ TEST_F(SoupTest, AnIngredientOfAnotherNameIsTippedInAndShowsNothing) {
     EXPECT_TRUE(ItemOf("Cabbage").canDrag);
 }
 
+// Both bowls of a pair: the second rests to the pot's side, so a touch lifts it rather than
+// tipping it in.
 TEST_F(SoupTest, AnIngredientLetGoAwayFromThePotComesBackWithoutAHint) {
-    Open();
-    PourWater();
-    ASSERT_TRUE(h.AdvanceUntil([&] { return ItemOf("Chicken").canDrag; }, 10));
-    HoldAway("Chicken", 640, 650);
-    EXPECT_TRUE(Blocked()) << "nothing else while one is held";
-    h.driver().Release();
-    h.Frame();
-    EXPECT_FALSE(Blocked());
-    EXPECT_EQ(Played()["drop"], 1);
-    // The jug's prop lock ended the hints on release for the rest of the station.
-    h.Advance(1.1);
-    EXPECT_FALSE(HintShown());
-    EXPECT_TRUE(ItemOf("Chicken").canDrag);
-    EXPECT_NEAR(ItemOf("Chicken").transform()->localPosition().x, SoupMakingScene::kFirstOfPairX, kTol);
+    struct Case {
+        const char* name;
+        const char* before;  // put in first
+        float home;
+    };
+    const Case cases[] = {{"Chicken", nullptr, SoupMakingScene::kFirstOfPairX},
+                          {"Onions", "Chicken", SoupMakingScene::kSecondOfPairX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        PourWater();
+        if (c.before) ASSERT_GE(Put(c.before, "Pot", [&] { return Station().addingIng(); }), 0);
+        ASSERT_TRUE(h.AdvanceUntil([&] { return ItemOf(c.name).canDrag; }, 10));
+        Played();  // from here on
+        HoldAway(c.name, 640, 650);
+        EXPECT_TRUE(Blocked()) << "nothing else while one is held";
+        h.driver().Release();
+        h.Frame();
+        EXPECT_FALSE(Blocked());
+        EXPECT_EQ(Played()["drop"], 1);
+        EXPECT_EQ(Station().ingredientNumber(), c.before ? 1 : 0) << "not tipped in";
+        // The jug's prop lock ended the hints on release for the rest of the station.
+        h.Advance(1.1);
+        EXPECT_FALSE(HintShown());
+        EXPECT_TRUE(ItemOf(c.name).canDrag);
+        EXPECT_NEAR(ItemOf(c.name).transform()->localPosition().x, c.home, kTol);
+    }
 }
 
 struct NextByNoodles : SoupTest, testing::WithParamInterface<std::pair<const char*, const char*>> {};
