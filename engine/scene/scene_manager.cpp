@@ -1,8 +1,14 @@
 #include "engine/scene/scene_manager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +20,8 @@
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 struct ManagerState {
@@ -21,6 +29,8 @@ struct ManagerState {
     std::string scenesDir;
     std::vector<std::string> extraDirs;
     std::vector<std::string> build;
+    std::vector<std::string> builtIn;
+    std::map<std::string, SceneManager::Fallback> standIns;
     std::optional<std::string> pending;
     std::string pendingFallback;
     bool scheduled = false;
@@ -46,45 +56,169 @@ ManagerState& M() {
     return s;
 }
 
-std::string SceneFile(const std::string& name) {
+// A name as messages show it: quoted, and cut when it runs long.
+std::string Named(const std::string& name) {
+    return JsonText::Brief(nlohmann::json(name), 60);
+}
+
+// The file scene `name` loads from; empty when there is none. When looking failed outright (a
+// name too long for a file name, a folder that cannot be read) `why` says so.
+std::string SceneFile(const std::string& name, std::string* why = nullptr) {
     ManagerState& m = M();
     if (name.empty() || !m.configured) return "";
     std::vector<std::string> dirs{m.scenesDir};
     dirs.insert(dirs.end(), m.extraDirs.begin(), m.extraDirs.end());
     for (const auto& dir : dirs) {
         std::string path = dir + "/" + name + ".json";
-        if (std::filesystem::is_regular_file(path)) return path;
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) return path;
+        if (ec && ec != std::errc::no_such_file_or_directory && why && why->empty())
+            *why = Str("looking for its file: ", ec.message());
     }
     return "";
+}
+
+// Every key of the top-level object of `text`, in order, repeats included: the parsed
+// document keeps only the last of each.
+std::vector<std::string> TopLevelKeys(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> keys;
+    auto note = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1)
+            keys.push_back(parsed.get<std::string>());
+        return true;
+    };
+    const nlohmann::json whole = nlohmann::json::parse(text.str(), note, false, true);
+    return keys;
+}
+
+// Fills the build list from the file at `path`; what makes it give no list, naming the file,
+// or empty when it gave one. Slips that leave a list (a stray key, a name twice) are warnings.
+std::string ReadBuildFile(const std::string& path) {
+    ManagerState& m = M();
+    nlohmann::json doc;
+    std::string error;
+    if (!JsonFile::Read(path, path, doc, error)) return error;
+    const std::string shape = Str(path, ": expects { \"scenes\": [\"Name\", ...] }");
+    if (!doc.is_object()) return shape;
+    std::vector<std::string> keys = TopLevelKeys(path);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string& key = keys[i];
+        if (std::find(keys.begin(), keys.begin() + static_cast<long>(i), key) !=
+            keys.begin() + static_cast<long>(i))
+            Log::Warning(Str(path, ": key ", Named(key), " is given more than once; the last is read"));
+        else if (key != "scenes")
+            Log::Warning(Str(path, ": unknown key ", Named(key), " is left unread"));
+    }
+    if (!doc.contains("scenes") || !doc["scenes"].is_array()) return shape;
+    for (const auto& s : doc["scenes"]) {
+        if (!s.is_string()) {
+            Log::Error(Str(path, ": scenes: expects scene names, got ", JsonText::Brief(s)));
+            continue;
+        }
+        const std::string name = s.get<std::string>();
+        std::string why;
+        if (SceneFile(name, &why).empty()) {
+            // Left out, so that an index counts scenes that can load and the first one can start.
+            Log::Error(
+                Str(path, ": ", Named(name), ": no such scene file", why.empty() ? "" : " (" + why + ")"));
+        } else if (std::find(m.build.begin(), m.build.end(), name) != m.build.end()) {
+            Log::Warning(Str(path, ": ", Named(name), " is listed more than once; only the first counts"));
+        } else {
+            m.build.push_back(name);
+        }
+    }
+    return m.build.empty() ? Str(path, ": lists no scene that has a file") : "";
 }
 
 void ReadBuildList() {
     ManagerState& m = M();
     m.build.clear();
     const std::string path = m.scenesDir + "/build.json";
-    if (!std::filesystem::exists(path)) {
+    std::error_code ec;
+    const bool present = fs::exists(path, ec);
+    const std::string wrong =
+        present ? ReadBuildFile(path) : Str(path, ": ", ec ? ec.message() : "no such file");
+    if (wrong.empty()) return;
+    for (const auto& name : m.builtIn)
+        if (!SceneFile(name).empty() && std::find(m.build.begin(), m.build.end(), name) == m.build.end())
+            m.build.push_back(name);
+    if (!m.build.empty()) {
+        Log::Error(
+            Str(wrong, "; the built-in order of scenes is used instead (", m.build.size(), " scenes)"));
+    } else if (!present) {
         Log::Warning(
             Str("scenes: no build list at ", path, "; scenes load by name only and have no build index"));
-        return;
+    } else {
+        Log::Error(wrong);
     }
-    nlohmann::json doc;
-    std::string error;
-    if (!JsonFile::Read(path, "build.json", doc, error)) {
-        Log::Error(error);
-        return;
+}
+
+// Where scene `name` loads from, in `file`; else why it cannot be found.
+std::string Locate(const std::string& name, std::string& file) {
+    if (!M().configured) return "the scene manager has no assets folder yet";
+    std::string lookFailed;
+    file = SceneFile(name, &lookFailed);
+    if (!file.empty()) return "";
+    return Str("no such scene (", lookFailed.empty() ? "no file " + Named(name + ".json") : lookFailed, ")");
+}
+
+std::string StandInFor(const std::string& name) {
+    auto it = M().standIns.find(name);
+    return it == M().standIns.end() ? "" : it->second();
+}
+
+// Builds and shows `name`; false when it cannot, with `why` for the log (the loader has
+// already named what is wrong in a file that does not build).
+bool Build(const std::string& name, std::string& why, bool& said) {
+    said = false;
+    std::string file;
+    why = Locate(name, file);
+    if (!why.empty()) return false;
+    const int index = SceneManager::BuildIndexOf(name);
+    auto staging = World::NewStagingScene(name, index);
+    bool ok;
+    {
+        World::BuildInto into(staging.get());
+        ok = SceneLoader::BuildScene(file, name + ".json");
     }
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        Log::Error("build.json: expects { \"scenes\": [\"Name\", ...] }");
-        return;
+    if (!ok) {
+        World::DiscardStaging(std::move(staging));
+        why = Str(file, " did not load");
+        said = true;
+        return false;
     }
-    for (const auto& s : doc["scenes"]) {
-        if (!s.is_string()) {
-            Log::Error(Str("build.json: scenes: expects scene names, got ", JsonText::Brief(s)));
-            continue;
+    {
+        const std::string leaving = World::activeScene()->name();
+        auto unloading = M().unloadingListeners;  // a listener may remove itself
+        for (auto& [id, listener] : unloading)
+            if (M().unloadingListeners.count(id)) listener(leaving);
+    }
+    World::ShowScene(std::move(staging));
+    auto listeners = M().listeners;  // a listener may add or remove listeners
+    for (auto& [id, listener] : listeners) listener(name, index);
+    return true;
+}
+
+// `name`, else the first of its stand-ins that loads, the caller's `last` after them.
+bool LoadOrStandIn(const std::string& name, std::string last) {
+    std::set<std::string> tried;
+    std::string next = name;
+    for (;;) {
+        tried.insert(next);
+        std::string why;
+        bool said = false;
+        if (Build(next, why, said)) return true;
+        std::string instead = StandInFor(next);
+        if (instead.empty() || tried.count(instead)) instead = std::exchange(last, "");
+        if (instead.empty() || tried.count(instead)) {
+            if (!said) Log::Error(Str("scene ", Named(next), ": ", why));
+            return false;
         }
-        const std::string name = s.get<std::string>();
-        if (SceneFile(name).empty()) Log::Error(Str("build.json: \"", name, "\": no such scene file"));
-        m.build.push_back(name);
+        Log::Error(Str("scene ", Named(next), ": ", why, "; loading ", Named(instead), " instead"));
+        next = instead;
     }
 }
 
@@ -101,23 +235,19 @@ void RequestLoad(const std::string& name, const std::string& fallback) {
         std::string next = *s.pending, fallback = s.pendingFallback;
         s.pending.reset();
         s.pendingFallback.clear();
-        if (SceneManager::LoadSceneNow(next) || fallback.empty() || fallback == next) return;
-        Log::Error(Str("scene \"", next, "\": ", SceneFile(next), " did not load; loading \"", fallback,
-                       "\" instead"));
-        SceneManager::LoadSceneNow(fallback);
+        LoadOrStandIn(next, fallback);
     });
 }
 
-bool KnownScene(const std::string& name) {
-    if (!M().configured) {
-        Log::Error(Str("scene \"", name, "\": the scene manager has no assets folder yet"));
-        return false;
-    }
-    if (SceneFile(name).empty()) {
-        Log::Error(Str("scene \"", name, "\": no such scene"));
-        return false;
-    }
-    return true;
+// Asked when a load is requested: a scene that is not there and has nothing to stand in for it
+// is an error at once, and the current scene stays.
+bool Requestable(const std::string& name, const std::string& fallback) {
+    if (!fallback.empty() || M().standIns.count(name)) return true;
+    std::string file;
+    const std::string why = Locate(name, file);
+    if (why.empty()) return true;
+    Log::Error(Str("scene ", Named(name), ": ", why));
+    return false;
 }
 
 }  // namespace
@@ -132,12 +262,28 @@ void SceneManager::Configure(const std::string& assetsDir, std::vector<std::stri
     ReadBuildList();
 }
 
+void SceneManager::SetBuiltInBuildList(std::vector<std::string> scenes) {
+    M().builtIn = std::move(scenes);
+}
+
+const std::vector<std::string>& SceneManager::builtInBuildList() {
+    return M().builtIn;
+}
+
+void SceneManager::SetFallback(const std::string& name, Fallback fallback) {
+    if (fallback) {
+        M().standIns[name] = std::move(fallback);
+    } else {
+        M().standIns.erase(name);
+    }
+}
+
 void SceneManager::LoadScene(const std::string& name) {
-    if (KnownScene(name)) RequestLoad(name, "");
+    if (Requestable(name, "")) RequestLoad(name, "");
 }
 
 void SceneManager::LoadScene(const std::string& name, const std::string& fallback) {
-    if (KnownScene(name)) RequestLoad(name, fallback);
+    if (Requestable(name, fallback)) RequestLoad(name, fallback);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
@@ -150,28 +296,7 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-    if (!KnownScene(name)) return false;
-    const int index = BuildIndexOf(name);
-    auto staging = World::NewStagingScene(name, index);
-    bool ok;
-    {
-        World::BuildInto into(staging.get());
-        ok = SceneLoader::BuildScene(SceneFile(name), name + ".json");
-    }
-    if (!ok) {
-        World::DiscardStaging(std::move(staging));
-        return false;
-    }
-    {
-        const std::string leaving = World::activeScene()->name();
-        auto unloading = M().unloadingListeners;  // a listener may remove itself
-        for (auto& [id, listener] : unloading)
-            if (M().unloadingListeners.count(id)) listener(leaving);
-    }
-    World::ShowScene(std::move(staging));
-    auto listeners = M().listeners;  // a listener may add or remove listeners
-    for (auto& [id, listener] : listeners) listener(name, index);
-    return true;
+    return LoadOrStandIn(name, "");
 }
 
 const std::string& SceneManager::activeSceneName() {

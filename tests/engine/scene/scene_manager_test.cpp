@@ -74,10 +74,10 @@ TEST_F(SceneManagerTest, UnknownScenesAreErrorsAndChangeNothing) {
     World::Step(kFrame);
     EXPECT_EQ(SceneManager::activeSceneName(), "First");
     EXPECT_EQ(Log::Errors(),
-              (std::vector<std::string>{"scene \"Nope\": no such scene",
+              (std::vector<std::string>{"scene \"Nope\": no such scene (no file \"Nope.json\")",
                                         "scene build index 2: out of range (the build list has 2 scenes)",
                                         "scene build index -1: out of range (the build list has 2 scenes)",
-                                        "scene \"Nope\": no such scene",
+                                        "scene \"Nope\": no such scene (no file \"Nope.json\")",
                                         "scene build index 7: out of range (the build list has 2 scenes)"}));
 }
 
@@ -166,15 +166,103 @@ TEST_F(SceneManagerTest, ResetDropsAPendingLoad) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Second");
 }
 
+// Past what the system takes for a file name: no such scene, said by name, never thrown.
+TEST_F(SceneManagerTest, ANameTooLongForAFileIsNoScene) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+    const std::string name(300, 'a');
+    EXPECT_FALSE(SceneManager::SceneExists(name));
+    EXPECT_EQ(SceneManager::FileOf(name), "");
+    Log::ExpectError("scene \"aaaa");
+    SceneManager::LoadScene(name);
+    SceneManager::LoadScene(name, "Second");
+    EXPECT_FALSE(SceneManager::LoadSceneNow(name));
+    World::Step(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Second") << "the fallback stands in";
+    for (const std::string& e : Log::Errors()) {
+        EXPECT_NE(e.find("too long"), std::string::npos) << e;
+        EXPECT_LT(e.size(), 200u) << "the name is cut: " << e;
+    }
+}
+
+// A scene that cannot load has its stand-in loaded in its place, by either kind of load; each
+// scene is tried once, so stand-ins in a circle end with the current scene kept.
+TEST_F(SceneManagerTest, AStandInLoadsForASceneThatCannot) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> standIns;
+        const char* load;
+        const char* last;  // the caller's own fallback
+        bool now;
+        const char* lands;
+        std::vector<std::string> said;  // one error each, in order
+    };
+    const std::string badFile = kFixtures + "/bad/Bad Ref.json";
+    const std::string badRef = "Bad Ref.json: Canvas: SceneProbe.other";
+    const std::string nopeToKitchen =
+        "scene \"Nope\": no such scene (no file \"Nope.json\"); loading \"Kitchen\" instead";
+    const Case cases[] = {
+        {"missing", {{"Nope", "Second"}}, "Nope", "", false, "Second",
+         {"scene \"Nope\": no such scene (no file \"Nope.json\"); loading \"Second\" instead"}},
+        {"broken", {{"Bad Ref", "Second"}}, "Bad Ref", "", false, "Second",
+         {badRef, "scene \"Bad Ref\": " + badFile + " did not load; loading \"Second\" instead"}},
+        {"broken, at once", {{"Bad Ref", "Second"}}, "Bad Ref", "", true, "Second",
+         {badRef, "did not load; loading \"Second\" instead"}},
+        {"a chain", {{"Bad Ref", "Nope"}, {"Nope", "Kitchen"}}, "Bad Ref", "", false, "Kitchen",
+         {badRef, "loading \"Nope\" instead", nopeToKitchen}},
+        {"the caller's after the stand-ins", {{"Bad Ref", "Nope"}}, "Bad Ref", "Kitchen", false, "Kitchen",
+         {badRef, "loading \"Nope\" instead", nopeToKitchen}},
+        {"a circle", {{"Bad Ref", "Nope"}, {"Nope", "Bad Ref"}}, "Bad Ref", "", false, "First",
+         {badRef, "loading \"Nope\" instead", "scene \"Nope\": no such scene"}},
+        {"an empty answer", {{"Nope", ""}}, "Nope", "", false, "First", {"scene \"Nope\": no such scene"}},
+        {"a scene that loads", {{"Second", "Kitchen"}}, "Second", "", false, "Second", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Reset();
+        Log::Reset();
+        ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+        for (const auto& [name, standIn] : c.standIns)
+            SceneManager::SetFallback(name, [standIn = standIn] { return standIn; });
+        Log::ExpectError("scene");
+        if (c.now) {
+            EXPECT_TRUE(SceneManager::LoadSceneNow(c.load));
+        } else {
+            SceneManager::LoadScene(c.load, c.last);
+            World::Step(kFrame);
+        }
+        for (const auto& [name, standIn] : c.standIns) SceneManager::SetFallback(name, {});
+        EXPECT_EQ(SceneManager::activeSceneName(), c.lands);
+        ASSERT_EQ(Log::Errors().size(), c.said.size()) << testing::PrintToString(Log::Errors());
+        for (size_t i = 0; i < c.said.size(); ++i)
+            EXPECT_NE(Log::Errors()[i].find(c.said[i]), std::string::npos) << Log::Errors()[i];
+    }
+}
+
+// The stand-in is asked when the load happens, not when it is asked for.
+TEST_F(SceneManagerTest, AStandInFollowsWhatHoldsWhenTheLoadHappens) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+    std::string target = "Second";
+    SceneManager::SetFallback("Nope", [&] { return target; });
+    Log::ExpectError("scene \"Nope\"");
+    SceneManager::LoadScene("Nope");
+    target = "Kitchen";
+    World::Step(kFrame);
+    SceneManager::SetFallback("Nope", {});
+    EXPECT_EQ(SceneManager::activeSceneName(), "Kitchen");
+}
+
 struct BuildFile {
     const char* name;
-    const char* text;  // null: no build.json
-    int count;
-    const char* error;  // null: none
+    std::string text;  // empty: no build.json
+    std::vector<std::string> builtIn;
+    std::vector<std::string> list;      // the build list it gives
+    std::vector<std::string> errors;    // one error each, in order
+    std::vector<std::string> warnings;  // likewise
 };
 
 class SceneManagerBuildFiles : public testing::TestWithParam<BuildFile> {};
 
+// Every message names the file; a file that gives no scene leaves the built-in order.
 TEST_P(SceneManagerBuildFiles, ReadOrReport) {
     World::Reset();
     const BuildFile& p = GetParam();
@@ -182,39 +270,68 @@ TEST_P(SceneManagerBuildFiles, ReadOrReport) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Only.json") << R"({ "objects": [] })";
-    if (p.text) std::ofstream(dir / "scenes" / "build.json") << p.text;
-    if (p.error) Log::ExpectError(p.error);
+    std::ofstream(dir / "scenes" / "Other.json") << R"({ "objects": [] })";
+    if (!p.text.empty()) std::ofstream(dir / "scenes" / "build.json") << p.text;
+    Log::ExpectError("build.json");
 
     std::vector<std::string> warnings;
     Log::SetSink([&](LogLevel level, const std::string& m) {
         if (level == LogLevel::Warning) warnings.push_back(m);
     });
-
+    const std::vector<std::string> programs = SceneManager::builtInBuildList();
+    SceneManager::SetBuiltInBuildList(p.builtIn);
     SceneManager::Configure(dir.string());
+    SceneManager::SetBuiltInBuildList(programs);
     Log::SetSink({});
 
-    // Only a missing list is worth a warning, and it names where the list was looked for.
-    ASSERT_EQ(warnings.size(), p.text ? 0u : 1u);
-    if (!p.text) {
-        EXPECT_NE(warnings[0].find((dir / "scenes" / "build.json").string()), std::string::npos)
-            << warnings[0];
-    }
-    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), p.count);
-    EXPECT_EQ(Log::ErrorCount(), p.error ? 1 : 0);
-    if (p.error && Log::ErrorCount() == 1) {
-        EXPECT_NE(Log::Errors()[0].find(p.error), std::string::npos) << Log::Errors()[0];
-    }
+    EXPECT_EQ(SceneManager::buildList(), p.list);
+    const std::string file = (dir / "scenes" / "build.json").string();
+    auto match = [&](const std::vector<std::string>& said, const std::vector<std::string>& meant) {
+        ASSERT_EQ(said.size(), meant.size()) << testing::PrintToString(said);
+        for (size_t i = 0; i < said.size(); ++i) {
+            EXPECT_NE(said[i].find(meant[i]), std::string::npos) << said[i];
+            EXPECT_NE(said[i].find(file), std::string::npos) << said[i];
+        }
+    };
+    match(Log::Errors(), p.errors);
+    match(warnings, p.warnings);
     std::filesystem::remove_all(dir);
 }
 
+const std::vector<std::string> kBuiltIn = {"Other", "Ghost", "Only"};
+const std::vector<std::string> kHere = {"Other", "Only"};
+const char* kInstead = "the built-in order of scenes is used instead (2 scenes)";
+
 INSTANTIATE_TEST_SUITE_P(
     SceneFiles, SceneManagerBuildFiles,
-    testing::Values(BuildFile{"Missing", nullptr, 0, nullptr},
-                    BuildFile{"Good", R"({ "scenes": ["Only"] })", 1, nullptr},
-                    BuildFile{"Broken", R"({ "scenes": ["Only" )", 0, "build.json: line 1:"},
-                    BuildFile{"WrongShape", R"({ "scene": ["Only"] })", 0, "build.json: expects"},
-                    BuildFile{"GhostScene", R"({ "scenes": ["Only", "Ghost"] })", 2,
-                              "build.json: \"Ghost\": no such scene file"}),
+    testing::Values(
+        BuildFile{"Missing", "", {}, {}, {}, {"no build list at"}},
+        BuildFile{"MissingWithBuiltIn", "", kBuiltIn, kHere, {Str("no such file; ", kInstead)}, {}},
+        BuildFile{"BuiltInNotHere", "", {"Ghost"}, {}, {}, {"no build list at"}},
+        BuildFile{"Good", R"({ "scenes": ["Only"] })", kBuiltIn, {"Only"}, {}, {}},
+        BuildFile{"Broken", R"({ "scenes": ["Only" )", {}, {}, {"build.json: line 1:"}, {}},
+        BuildFile{"BrokenWithBuiltIn", R"({ "scenes": ["Only" )", kBuiltIn, kHere, {"line 1:"}, {}},
+        BuildFile{"WrongShape", R"({ "scene": ["Only"] })", kBuiltIn, kHere,
+                  {Str("build.json: expects { \"scenes\": [\"Name\", ...] }; ", kInstead)},
+                  {"unknown key \"scene\""}},
+        BuildFile{"NotAnObject", R"(["Only"])", kBuiltIn, kHere, {"expects"}, {}},
+        BuildFile{"Empty", R"({ "scenes": [] })", kBuiltIn, kHere,
+                  {Str("lists no scene that has a file; ", kInstead)}, {}},
+        BuildFile{"GhostScene", R"({ "scenes": ["Only", "Ghost"] })", kBuiltIn, {"Only"},
+                  {"\"Ghost\": no such scene file"}, {}},
+        BuildFile{"OnlyGhosts", R"({ "scenes": ["Ghost"] })", kBuiltIn, kHere,
+                  {"\"Ghost\": no such scene file", kInstead}, {}},
+        BuildFile{"NotAName", R"({ "scenes": [3, "Only"] })", {}, {"Only"}, {"expects scene names, got 3"},
+                  {}},
+        BuildFile{"NameTooLongForAFile",
+                  Str(R"({ "scenes": ["Only", ")", std::string(300, 'a'), R"("] })"), {}, {"Only"},
+                  {"no such scene file (looking for its file: File name too long)"}, {}},
+        BuildFile{"UnknownKey", R"({ "scenes": ["Only"], "sceens": ["Other"] })", {}, {"Only"}, {},
+                  {"unknown key \"sceens\" is left unread"}},
+        BuildFile{"KeyTwice", R"({ "scenes": ["Other"], "scenes": ["Only"] })", {}, {"Only"}, {},
+                  {"key \"scenes\" is given more than once; the last is read"}},
+        BuildFile{"SceneTwice", R"({ "scenes": ["Only", "Other", "Only"] })", {}, {"Only", "Other"}, {},
+                  {"\"Only\" is listed more than once; only the first counts"}}),
     [](const testing::TestParamInfo<BuildFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
