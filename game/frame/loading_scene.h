@@ -23,7 +23,8 @@ public:
 
     // The scene ReplaceScene ends in: nextScene, unless it is empty, names no scene or names
     // this one, which would leave the child on the loading screen; then the main menu (logged).
-    // A target whose file fails to load falls back to the main menu the same way.
+    // A target whose file fails to load falls back to the main menu the same way. When this
+    // scene itself cannot load, the scene manager goes straight to Target (game.cpp).
     static std::string Target(const std::string& nextScene);
 
 private:

@@ -86,8 +86,9 @@ void SplashScene::StopAnimation() {
 }
 
 void SplashScene::ReplaceScene() {
-    // A main menu that does not load must not keep the child on the logo: the table plays too.
-    engine::SceneManager::LoadScene(SceneNames::kMainMenu, SceneNames::kSelection);
+    // A main menu that cannot load has the table stand in for it (game.cpp), so the child is
+    // never kept on the logo.
+    engine::SceneManager::LoadScene(SceneNames::kMainMenu);
 }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 // The loading scene: the target 2.075 s after it starts, the interstitial only when asked and
-// possible, the flag cleared either way, and the main menu when the target is missing.
+// possible, the flag cleared either way, the main menu when the target is missing, and the
+// target at once when the loading scene itself is.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -16,6 +18,7 @@
 #include "engine/render/sprite_warmer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
+#include "tests/game/frame/broken_scenes.h"
 #include "tests/game/frame/fake_ads.h"
 #include "tests/support/harness.h"
 
@@ -190,6 +193,48 @@ TEST_F(LoadingSceneTest, ABrokenTargetFallsBackToTheMainMenu) {
         EXPECT_TRUE(named) << "no error names the file and what is wrong in it";
     }
     std::filesystem::remove_all(folder);
+}
+
+// Every dish and Home pass through the loading scene: when it cannot load, the scene it would
+// have led to loads at once, with an error naming its file.
+TEST_F(LoadingSceneTest, WithoutItsSceneTheTargetLoadsStraightAway) {
+    struct Case {
+        const char* nextScene;
+        const char* lands;
+    };
+    const Case targets[] = {
+        {"Probe End", "Probe End"}, {"MainMenuScene", "MainMenuScene"}, {"", "MainMenuScene"}};
+    const game::BrokenScenes::Files loadingScenes = {{"missing", std::nullopt}, {"broken", game::kCutOff}};
+    for (const auto& [what, file] : loadingScenes) {
+        game::BrokenScenes assets(game::BrokenScenes::Files{{"LoadingScene.json", file}});
+        for (const Case& c : targets) {
+            SCOPED_TRACE(what + " loading scene, next scene \"" + c.nextScene + "\"");
+            engine::Log::Reset();
+            engine::Log::ExpectError("LoadingScene");
+            support::Harness h(assets.options());
+            ASSERT_TRUE(h.LoadScene("Probe End"));
+            Constants::nextScene = c.nextScene;
+            SceneManager::LoadScene("LoadingScene");
+            h.Frame();
+            EXPECT_EQ(SceneManager::activeSceneName(), c.lands);
+            bool named = false;
+            for (const auto& e : engine::Log::Errors())
+                named = named || e.find("LoadingScene.json") != std::string::npos;
+            EXPECT_TRUE(named) << testing::PrintToString(engine::Log::Errors());
+        }
+    }
+}
+
+// The same from the table: the child's choice of a dish reaches its first station.
+TEST_F(LoadingSceneTest, WithoutItsSceneADishChosenAtTheTableStillStarts) {
+    game::BrokenScenes assets(game::BrokenScenes::Files{{"LoadingScene.json", game::kCutOff}});
+    engine::Log::ExpectError("LoadingScene.json");
+    support::Harness h(assets.options());
+    ASSERT_TRUE(h.LoadScene("Selection Scene"));
+    h.Advance(1.5);
+    std::string why;
+    ASSERT_TRUE(h.driver().Tap("Tea", why)) << why;
+    EXPECT_TRUE(h.AdvanceUntil([] { return SceneManager::activeSceneName() == "Boiling Water Scene"; }, 1));
 }
 
 // As in the window, where every frame is drawn: the target's pictures are made and its texts

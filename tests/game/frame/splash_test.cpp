@@ -2,12 +2,9 @@
 // the hand-over to the main menu.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
 #include "game/frame/splash_scene.h"
+#include "tests/game/frame/broken_scenes.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -170,34 +168,56 @@ TEST_F(SplashSceneTest, DrawsItsWholeBounceOnBigScreens) {
 
 namespace {
 
-// The game's assets with one scene file replaced by broken text; removed with the object.
-struct AssetsWithBrokenScene {
-    std::filesystem::path root;
-    AssetsWithBrokenScene(const std::string& scene, const std::string& text) {
-        namespace fs = std::filesystem;
-        root = fs::path(testing::TempDir()) / ("broken_menu-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "scenes");
-        for (const auto& entry : fs::directory_iterator(PLATTERLY_ASSETS_DIR))
-            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(PLATTERLY_ASSETS_DIR) / "scenes"))
-            if (entry.path().filename() != scene + ".json")
-                fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
-        std::ofstream(root / "scenes" / (scene + ".json")) << text;
+// Whatever file of the start is missing or broken, the game starts and the child reaches a
+// scene that plays, with an error naming each file that was wrong.
+TEST_F(SplashSceneTest, AStartWithBrokenSceneFilesStillReachesAScene) {
+    using game::kCutOff;
+    struct Case {
+        const char* what;
+        game::BrokenScenes::Files files;
+        const char* first;    // the scene the start shows
+        const char* reaches;  // and the one it goes on to
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"no main menu", {{"MainMenuScene.json", std::nullopt}}, "Splash Scene", "Selection Scene",
+         {"\"MainMenuScene\": no such scene file", "no file \"MainMenuScene.json\""}},
+        {"a broken main menu", {{"MainMenuScene.json", kCutOff}}, "Splash Scene", "Selection Scene",
+         {"MainMenuScene.json"}},
+        {"a broken splash", {{"Splash Scene.json", kCutOff}}, "MainMenuScene", "MainMenuScene",
+         {"Splash Scene.json"}},
+        {"no splash", {{"Splash Scene.json", std::nullopt}}, "MainMenuScene", "MainMenuScene",
+         {"\"Splash Scene\": no such scene file"}},
+        {"a broken splash and no main menu",
+         {{"Splash Scene.json", kCutOff}, {"MainMenuScene.json", std::nullopt}}, "Selection Scene",
+         "Selection Scene",
+         {"Splash Scene.json", "\"MainMenuScene\": no such scene file", "no file \"MainMenuScene.json\""}},
+        {"a broken build list", {{"build.json", kCutOff}}, "Splash Scene", "MainMenuScene",
+         {"build.json: line 1:"}},
+        {"no build list", {{"build.json", std::nullopt}}, "Splash Scene", "MainMenuScene",
+         {"build.json: no such file"}},
+        {"an empty build list", {{"build.json", R"({ "scenes": [] })"}}, "Splash Scene", "MainMenuScene",
+         {"build.json: lists no scene"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::Reset();
+        game::BrokenScenes assets(c.files);
+        for (const std::string& file : c.named) engine::Log::ExpectError(file);
+        support::Harness h(assets.options());
+        ASSERT_TRUE(h.Start());
+        EXPECT_EQ(SceneManager::activeSceneName(), c.first);
+        EXPECT_TRUE(h.AdvanceUntil([&] { return SceneManager::activeSceneName() == c.reaches; }, 5));
+        h.Advance(1);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.reaches) << "it does not stay";
+        EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
+        for (const std::string& file : c.named) {
+            bool said = false;
+            for (const std::string& e : engine::Log::Errors())
+                said = said || e.find(file) != std::string::npos;
+            EXPECT_TRUE(said) << file;
+        }
     }
-    ~AssetsWithBrokenScene() { std::filesystem::remove_all(root); }
-};
-
-TEST_F(SplashSceneTest, ABrokenMainMenuLeadsToTheTableInstead) {
-    AssetsWithBrokenScene assets("MainMenuScene", "{ \"objects\": [ { \"name\": ");
-    engine::DriveOptions options;
-    options.assetsDir = assets.root.string();
-    support::Harness h(options);
-    engine::Log::ExpectError("MainMenuScene.json");
-    engine::Log::ExpectError("did not load; loading \"Selection Scene\" instead");
-    ASSERT_TRUE(h.Start());
-    EXPECT_TRUE(h.AdvanceUntil([] { return SceneManager::activeSceneName() != "Splash Scene"; }, 5));
-    EXPECT_EQ(SceneManager::activeSceneName(), "Selection Scene");
 }
 
 }  // namespace
