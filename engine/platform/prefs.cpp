@@ -117,11 +117,8 @@ std::optional<Value> DecodeValue(const Json& entry) {
     } else if (type == "int" && v.is_number_integer()) {
         auto i = v.get<std::int64_t>();
         if (i >= INT_MIN && i <= INT_MAX) return Value(static_cast<int>(i));
-    } else if (type == "float" && v.is_number()) {
-        double d = v.get<double>();
-        // The shortest text for FLT_MAX reads back a little above it, yet still rounds to it;
-        // only from halfway to the next power of two would the float overflow.
-        if (std::fabs(d) < 0x1.ffffffp127) return Value(static_cast<float>(d));
+    } else if (float f; type == "float" && JsonText::AsFloat(v, f)) {
+        return Value(f);
     } else if (type == "string" && v.is_string()) {
         return Value(v.get<std::string>());
     }
@@ -136,7 +133,7 @@ std::optional<std::string> Decode(const std::string& text, std::map<std::string,
     Json doc;
     std::string error;
     if (!JsonText::Parse(text, false, doc, error)) return Str("is not valid JSON (", error, ")");
-    if (!doc.is_object()) return Str("holds a JSON ", doc.type_name(), " where an object was expected");
+    if (!doc.is_object()) return Str("holds a JSON ", JsonText::KindOf(doc), " where an object was expected");
     for (const auto& [key, entry] : doc.items()) {
         if (auto value = DecodeValue(entry)) {
             values[key] = std::move(*value);

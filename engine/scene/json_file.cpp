@@ -9,7 +9,7 @@
 namespace engine {
 
 bool JsonFile::Read(const std::string& path, const std::string& label, nlohmann::json& out,
-                    std::string& error) {
+                    std::string& error, std::vector<std::string>* repeated) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = Str(label, ": cannot be read");
@@ -17,7 +17,7 @@ bool JsonFile::Read(const std::string& path, const std::string& label, nlohmann:
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    if (!JsonText::Parse(buf.str(), true, out, error)) {
+    if (!JsonText::Parse(buf.str(), true, out, error, repeated)) {
         error = Str(label, ": ", error);
         return false;
     }

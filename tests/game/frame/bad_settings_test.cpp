@@ -26,6 +26,8 @@ TEST(BadSettings, TheGameStartsAndKeepsWhatIsGood) {
         {"nested thirty thousand deep", std::string(30000, '[') + std::string(30000, ']'), 0, "nest deeper"},
         {"a wrong type beside a good key", R"({"Sfx": {"int": 1}, "Mfx": {"int": "x"}})", 1, "\"Mfx\""},
         {"a bare value beside a good key", R"({"Mfx": 1, "Sfx": {"int": 1}})", 1, "\"Mfx\""},
+        {"a number beyond range beside a good key", R"({"Sfx": {"int": 1}, "Mfx": {"float": 1e400}})", 1,
+         "\"Mfx\" ({\"float\":1e400 (out of range)})"},
         {"huge", "{\"Sfx\": {\"int\": 1}, \"Pad\": {\"string\": \"" + std::string(1 << 20, 'x') + "\"}}", 0,
          "larger than"},
         {"empty", "", 0, "not valid JSON"},
