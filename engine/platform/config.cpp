@@ -1,5 +1,6 @@
 #include "engine/platform/config.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -52,6 +53,38 @@ const bool kResetHook = (World::AddResetHook([] {
                          }),
                          true);
 
+// Every setting the game reads. Anything else in the file is most likely one of these spelt
+// wrong, which would leave that setting at its default without a word.
+constexpr const char* kKnownKeys[] = {
+    "storePage",      "makerStoreListing", "privacyPolicy", "socialPage",   "moreGames",
+    "internetProbe",  "geolocation",       "opener",        "adsEnabled",   "adsFill",
+    "adsLoadSeconds", "adsVideoSeconds",   "adsFailing",    "parentalGate",
+};
+
+// Keys as a log line shows them: quoted, cut when long, the first few of many.
+std::string KeyList(const std::vector<std::string>& keys) {
+    constexpr size_t kMost = 5;
+    std::string all;
+    for (size_t i = 0; i < keys.size() && i < kMost; ++i)
+        all += (i ? ", " : "") + JsonText::Brief(Json(keys[i]));
+    if (keys.size() > kMost) all += Str(" and ", keys.size() - kMost, " more");
+    return all;
+}
+
+void WarnOfStrayKeys(const Loaded& l, const Json& doc, const std::vector<std::string>& repeated) {
+    std::vector<std::string> unknown;
+    for (const auto& [key, value] : doc.items())
+        if (std::none_of(std::begin(kKnownKeys), std::end(kKnownKeys),
+                         [&](const char* k) { return key == k; }))
+            unknown.push_back(key);
+    if (!unknown.empty())
+        Log::Warning(Str(l.path, ": ", unknown.size() == 1 ? "setting " : "settings ", KeyList(unknown),
+                         unknown.size() == 1 ? " is not one" : " are not ones", " the game reads; ignored"));
+    if (!repeated.empty())
+        Log::Warning(Str(l.path, ": ", KeyList(repeated), repeated.size() == 1 ? " is" : " are",
+                         " given more than once; the last one given is read"));
+}
+
 bool Scalar(const Json& j, std::string& out) {
     if (j.is_string()) {
         out = j.get<std::string>();
@@ -75,7 +108,8 @@ void Parse(Loaded& l) {
     text << in.rdbuf();
     Json doc;
     std::string error;
-    if (!JsonText::Parse(text.str(), true, doc, error)) {
+    std::vector<std::string> repeated;
+    if (!JsonText::Parse(text.str(), true, doc, error, &repeated)) {
         l.broken = true;
         Log::Error(
             Str(l.path, ": the settings file is not valid JSON (", error, "); every setting reads as empty"));
@@ -83,19 +117,20 @@ void Parse(Loaded& l) {
     }
     if (!doc.is_object()) {
         l.broken = true;
-        Log::Error(Str(l.path, ": the settings file must hold one JSON object, not ", doc.type_name(),
+        Log::Error(Str(l.path, ": the settings file must hold one JSON object, not ", JsonText::KindOf(doc),
                        "; every setting reads as empty"));
         return;
     }
+    WarnOfStrayKeys(l, doc, repeated);
     for (const auto& [key, value] : doc.items()) {
         Entry entry;
         std::string one;
-        bool fine = true;
+        std::string wrong;  // what the value is, when it is of no kind a getter reads
         if (value.is_array()) {
             entry.list = true;
             for (const auto& item : value) {
                 if (!Scalar(item, one)) {
-                    fine = false;
+                    wrong = "a list holding " + JsonText::KindOf(item);
                     break;
                 }
                 entry.values.push_back(one);
@@ -103,14 +138,14 @@ void Parse(Loaded& l) {
         } else if (Scalar(value, one)) {
             entry.values.push_back(one);
         } else {
-            fine = false;
+            wrong = JsonText::KindOf(value);
         }
-        if (fine) {
+        if (wrong.empty()) {
             l.entries[key] = std::move(entry);
         } else {
             l.bad.insert(key);
-            Log::Error(Str(l.path, ": setting \"", key, "\" must be text, a number or a list of them, not ",
-                           value.type_name()));
+            Log::Error(
+                Str(l.path, ": setting \"", key, "\" must be text, a number or a list of them, not ", wrong));
         }
     }
 }
@@ -171,6 +206,21 @@ std::vector<std::string> Config::GetList(const std::string& key) {
     std::lock_guard lock(L().mutex);
     const Entry* e = Find(Current(), key, true);
     return e ? e->values : std::vector<std::string>();
+}
+
+std::string Config::Origin(const std::string& value) {
+    std::lock_guard lock(L().mutex);
+    if (value.empty()) return {};
+    Loaded& l = Current();
+    std::vector<std::string> holders;
+    for (const auto& [key, entry] : l.entries)
+        for (size_t i = 0; i < entry.values.size(); ++i)
+            if (entry.values[i] == value) holders.push_back(entry.list ? Str(key, "[", i, "]") : key);
+    if (holders.empty()) return {};
+    std::string named;
+    for (size_t i = 0; i < holders.size(); ++i)
+        named += Str(i == 0 ? "" : i + 1 == holders.size() ? " and " : ", ", "\"", holders[i], "\"");
+    return Str(l.path, holders.size() == 1 ? ": setting " : ": settings ", named, ": ");
 }
 
 std::string Config::FilePath() {

@@ -105,15 +105,80 @@ TEST_F(ConfigTest, ABrokenFileIsOneErrorAndEverythingReadsEmpty) {
 }
 
 TEST_F(ConfigTest, AnEntryOfTheWrongKindIsReportedOnceAndTheRestReads) {
-    Log::ExpectError("setting \"store\" must be text");
-    Log::ExpectError("setting \"links\" must be text");
+    Log::ExpectError("setting \"store\" must be text, a number or a list of them, not object");
+    Log::ExpectError("setting \"links\" must be text, a number or a list of them, not a list holding null");
+    Log::ExpectError(
+        "setting \"adsLoadSeconds\" must be text, a number or a list of them, not number out of "
+        "range (1e400)");
+    Log::ExpectError(
+        "setting \"moreGames\" must be text, a number or a list of them, not a list holding number "
+        "out of range (-2e308)");
     WriteConfig(R"({"store": {"url": "https://example.com/"}, "links": ["https://example.com/", null],
+                    "adsLoadSeconds": 1e400, "moreGames": [1, -2e308],
                     "socialPage": "https://example.com/social"})");
     EXPECT_EQ(Config::Get("socialPage"), "https://example.com/social");
-    EXPECT_EQ(Log::ErrorCount(), 2);
+    EXPECT_EQ(Log::ErrorCount(), 4);
+    EXPECT_EQ(Log::UnexpectedErrorCount(), 0);
+    for (const auto& e : Log::Errors()) EXPECT_EQ(e.rfind(dir_ / "config.json", 0), 0u) << e;
     EXPECT_EQ(Config::Get("store"), "");
     EXPECT_TRUE(Config::GetList("links").empty());
-    EXPECT_EQ(Log::ErrorCount(), 2);
+    EXPECT_FALSE(Config::Has("adsLoadSeconds")) << "a reader with a fallback takes its fallback";
+    EXPECT_EQ(Log::ErrorCount(), 4);
+}
+
+TEST_F(ConfigTest, AKeyTheGameDoesNotReadOrOneGivenTwiceIsAWarning) {
+    const struct {
+        const char* text;
+        std::vector<std::string> warnings;
+        const char* storePage;  // as read: the last one given
+    } cases[] = {
+        {R"({"storePage": "https://example.com/a", "adsFill": false})", {}, "https://example.com/a"},
+        {R"({"storPage": "https://example.com/a", "storePage": "https://example.com/b"})",
+         {": setting \"storPage\" is not one the game reads; ignored"},
+         "https://example.com/b"},
+        {R"({"storePage": "", "a": 1, "b": 2, "c": 3, "d": 4, "e": 5, "f": 6, "g": 7})",
+         {": settings \"a\", \"b\", \"c\", \"d\", \"e\" and 2 more are not ones the game reads; ignored"},
+         ""},
+        {R"({"storePage": "https://example.com/a", "adsFill": true, "storePage": "https://example.com/b",
+             "adsFill": false})",
+         {": \"storePage\", \"adsFill\" are given more than once; the last one given is read"},
+         "https://example.com/b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> warnings;
+        Log::SetSink([&](engine::LogLevel level, const std::string& m) {
+            if (level == engine::LogLevel::Warning) warnings.push_back(m);
+        });
+        WriteConfig(c.text);
+        const std::string storePage = Config::Get("storePage");
+        Log::SetSink({});
+        std::vector<std::string> want;
+        for (const auto& w : c.warnings) want.push_back(dir_ / "config.json" + w);
+        EXPECT_EQ(warnings, want);
+        EXPECT_EQ(storePage, c.storePage);
+    }
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// What a reader of a setting's value (the opener refusing an address) puts before its error.
+TEST_F(ConfigTest, OriginNamesTheFileAndTheSettingHoldingAValue) {
+    WriteConfig(
+        R"({"storePage": "htp:/store", "makerStoreListing": "htp:/store", "socialPage": "htps//social",
+                    "moreGames": ["https://example.com/a", "bad one"], "adsLoadSeconds": 3})");
+    const std::string file = dir_ / "config.json";
+    const struct {
+        const char* value;
+        std::string origin;
+    } cases[] = {
+        {"htps//social", file + ": setting \"socialPage\": "},
+        {"bad one", file + ": setting \"moreGames[1]\": "},
+        {"htp:/store", file + ": settings \"makerStoreListing\" and \"storePage\": "},
+        {"3", file + ": setting \"adsLoadSeconds\": "},
+        {"https://example.com/elsewhere", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Config::Origin(c.value), c.origin) << c.value;
 }
 
 TEST_F(ConfigTest, ReadOncePerAssetRoot) {
@@ -137,6 +202,13 @@ TEST(ShippedConfigTest, EveryAddressIsOneTheGameCanUse) {
     engine::AssetPaths::SetRoot(PLATTERLY_ASSETS_DIR);
     World::Reset();
     engine::Application::SetDryRun(true);
+    std::vector<std::string> warnings;
+    Log::SetSink([&](engine::LogLevel level, const std::string& m) {
+        if (level == engine::LogLevel::Warning) warnings.push_back(m);
+    });
+    EXPECT_TRUE(Config::Has("storePage"));
+    Log::SetSink({});
+    EXPECT_EQ(warnings, std::vector<std::string>{}) << "every key the game ships is one it reads";
     for (const char* key : {"storePage", "makerStoreListing", "privacyPolicy", "socialPage"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(engine::Application::OpenURL(Config::Get(key)));
