@@ -1,6 +1,7 @@
 #include "engine/platform/asset_paths.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -33,11 +34,11 @@ std::string AssetPaths::Find(const std::string& assetPath, std::initializer_list
     if (relative.is_absolute() || (!relative.empty() && *relative.begin() == "..")) return {};
     auto in = [&](const std::string& dir) -> std::string {
         fs::path base = fs::path(dir) / relative;
-        std::error_code ec;
+        std::string why;  // an asset that cannot be looked up is missing, as its caller says
         for (const char* ext : extensions) {
             fs::path candidate = base;
             candidate += ext;
-            if (fs::is_regular_file(candidate, ec)) return candidate.string();
+            if (IsFile(candidate.string(), why)) return candidate.string();
         }
         return {};
     };
@@ -45,6 +46,15 @@ std::string AssetPaths::Find(const std::string& assetPath, std::initializer_list
     for (const std::string& dir : Extras())
         if (std::string found = in(dir); !found.empty()) return found;
     return {};
+}
+
+bool AssetPaths::IsFile(const std::string& path, std::string& why) {
+    why.clear();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return true;
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        why = ec.message();
+    return false;
 }
 
 }  // namespace engine

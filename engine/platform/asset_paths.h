@@ -18,6 +18,10 @@ public:
     // The file for `assetPath` with the first of `extensions` that exists, under the root or else an extra root (".svg", ".png");
     // empty when none does. An asset path that climbs out of the root ("../x") finds nothing.
     static std::string Find(const std::string& assetPath, std::initializer_list<const char*> extensions);
+    // Whether `path` names a regular file, without throwing: a name the system cannot look up
+    // (longer than a file name may be, a loop of links) is no file either, and then `why`
+    // says what the system answered; it stays empty for a file that is simply not there.
+    static bool IsFile(const std::string& path, std::string& why);
 };
 
 }  // namespace engine

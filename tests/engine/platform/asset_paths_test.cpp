@@ -46,4 +46,26 @@ TEST_F(AssetPathsTest, AnExtraRootFillsInWhatTheGameLacksAndNeverOverridesIt) {
     EXPECT_EQ(AssetPaths::Find("resources/Fixture/1", {".svg"}), "") << "dropped with the next set";
 }
 
+// A name the system cannot look up is no file, and says why; a plain missing file says nothing.
+TEST_F(AssetPathsTest, IsFileNeverThrowsAndNamesWhatTheSystemAnswered) {
+    const std::string tooLong(300, 'x');
+    const struct {
+        std::string path;
+        bool file;
+        std::string why;
+    } cases[] = {
+        {game / "sprites/both.svg", true, ""},
+        {game / "sprites/none.svg", false, ""},
+        {game / "sprites", false, ""},
+        {game / "sprites/both.svg/inside", false, ""},
+        {game / tooLong, false, "File name too long"},
+    };
+    for (const auto& c : cases) {
+        std::string why = "stale";
+        EXPECT_EQ(AssetPaths::IsFile(c.path, why), c.file) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+    }
+    EXPECT_EQ(AssetPaths::Find("sprites/" + tooLong, {".svg"}), "");
+}
+
 }  // namespace
