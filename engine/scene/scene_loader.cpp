@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/asset_paths.h"
 #include "engine/platform/json_text.h"
 #include "engine/scene/json_file.h"
 
@@ -55,18 +55,37 @@ std::shared_ptr<const ParsedFile> ReadFile(const std::string& path, const std::s
     return parsed;
 }
 
+// A number a float cannot hold (3.5e38), alone or in a short list.
+bool BeyondFloat(const json& j) {
+    float f;
+    if (j.is_number_float()) return !JsonText::AsFloat(j, f);
+    return j.is_array() && j.size() <= 4 && std::any_of(j.begin(), j.end(), [&](const json& x) {
+               return x.is_number_float() && !JsonText::AsFloat(x, f);
+           });
+}
+
 std::string Got(const json& j) {
-    return JsonText::Brief(j);
+    return JsonText::Brief(j) + (BeyondFloat(j) ? ", beyond the range of a float" : "");
+}
+
+// Whether the template's file is there; `why` tells a name the system cannot look up.
+bool TemplateFileExists(const std::string& templatePath, std::string& why) {
+    why.clear();
+    return !L().templateFolder.empty() && AssetPaths::IsFile(TemplateFile(templatePath), why);
+}
+
+std::string NoTemplate(const std::string& templatePath, const std::string& why) {
+    return Str("template ", JsonText::Brief(json(templatePath)), ": no such file",
+               why.empty() ? "" : " (" + why + ")");
 }
 
 std::string Join(const std::string& where, const std::string& name) {
     return where.empty() ? name : where + "/" + name;
 }
 
+// Beyond a float's range would be infinity, which no field of a scene means.
 bool ReadFloat(const json& j, float& out) {
-    if (!j.is_number()) return false;
-    out = j.get<float>();
-    return true;
+    return JsonText::AsFloat(j, out);
 }
 
 bool ReadVec2(const json& j, Vec2& out) {
@@ -363,7 +382,27 @@ private:
         Component* c = go->AddComponent(type->create());
         made_.push_back(c);
         for (const auto& [key, v] : entry.items())
-            if (key != "type") ApplyKey(c, typeName, key, v, ctx, where);
+            if (key != "type" && key != "fields") ApplyKey(c, typeName, key, v, ctx, where);
+        // Fields may also go in "fields", as in an override: the only way to set one whose name
+        // is a key of the entry itself ("type").
+        if (entry.contains("fields")) {
+            const json& fields = entry["fields"];
+            if (fields.is_object())
+                for (const auto& [key, v] : fields.items())
+                    if (entry.contains(key) && key != "type" && key != "fields")
+                        Error(ctx.file, where, typeName + "." + key,
+                              "given both beside \"fields\" and in it; give it once");
+            ApplyFields(c, typeName, fields, ctx, where);
+        }
+    }
+
+    void ApplyFields(Component* c, const std::string& typeName, const json& fields, const Context& ctx,
+                     const std::string& where) {
+        if (!fields.is_object()) {
+            Error(ctx.file, where, typeName, Str("\"fields\" expects an object, got ", Got(fields)));
+            return;
+        }
+        for (const auto& [key, v] : fields.items()) ApplyKey(c, typeName, key, v, ctx, where);
     }
 
     // One "field": VALUE of a component entry or an override.
@@ -444,9 +483,9 @@ private:
             case FieldKind::Template: {
                 if (!v.is_null() && !v.is_string()) return fail("an asset path");
                 const std::string path = v.is_null() ? "" : v.get<std::string>();
-                if (t.kind == FieldKind::Template && !path.empty() &&
-                    !std::filesystem::exists(TemplateFile(path))) {
-                    Error(ctx.file, where, slot.label, Str("template \"", path, "\": no such file"));
+                std::string why;
+                if (t.kind == FieldKind::Template && !path.empty() && !TemplateFileExists(path, why)) {
+                    Error(ctx.file, where, slot.label, NoTemplate(path, why));
                     return;
                 }
                 if (t.kind == FieldKind::Sprite) *static_cast<Sprite*>(p) = Sprite(path);
@@ -596,13 +635,7 @@ private:
             Error(ctx.file, at, "", Str("override: the object has no ", typeName));
             return;
         }
-        if (!o.contains("fields")) return;
-        const json& fields = o["fields"];
-        if (!fields.is_object()) {
-            Error(ctx.file, at, typeName, Str("\"fields\" expects an object, got ", Got(fields)));
-            return;
-        }
-        for (const auto& [key, v] : fields.items()) ApplyKey(c, typeName, key, v, ctx, at);
+        if (o.contains("fields")) ApplyFields(c, typeName, o["fields"], ctx, at);
     }
 
     // Builds the template's root under `parent`; errors inside it name the template file.
@@ -610,11 +643,12 @@ private:
                               const std::string& fromWhere) {
         const std::string label = templatePath + ".json";
         const std::string file = TemplateFile(templatePath);
-        if (L().templateFolder.empty() || !std::filesystem::is_regular_file(file)) {
+        std::string why;
+        if (!TemplateFileExists(templatePath, why)) {
             if (fromFile.empty()) {
-                Error(label, "", "", "no such template");
+                Error(label, "", "", Str("no such template", why.empty() ? "" : " (" + why + ")"));
             } else {
-                Error(fromFile, fromWhere, "", Str("template \"", templatePath, "\": no such file"));
+                Error(fromFile, fromWhere, "", NoTemplate(templatePath, why));
             }
             return nullptr;
         }
@@ -771,8 +805,12 @@ private:
             out = Value(a.get<bool>());
         } else if (a.is_number_integer() && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX) {
             out = Value(static_cast<int>(a.get<long long>()));
-        } else if (a.is_number()) {
-            out = Value(a.get<float>());
+        } else if (float f; a.is_number()) {
+            if (!ReadFloat(a, f)) {
+                why = Str("\"arg\" expects a number, got ", Got(a));
+                return false;
+            }
+            out = Value(f);
         } else if (a.is_string()) {
             out = Value(a.get<std::string>());
         } else {
@@ -799,8 +837,8 @@ const std::string& SceneLoader::templateFolder() {
 }
 
 bool SceneLoader::TemplateExists(const std::string& templatePath) {
-    return !L().templateFolder.empty() && !templatePath.empty() &&
-           std::filesystem::is_regular_file(TemplateFile(templatePath));
+    std::string why;
+    return !templatePath.empty() && TemplateFileExists(templatePath, why);
 }
 
 void SceneLoader::ClearCache() {

@@ -44,7 +44,7 @@ TEST_F(SceneLoaderTest, GoodSceneSetsEveryKindOfField) {
     EXPECT_EQ(canvas->friends[0].get(), button);
     EXPECT_EQ(canvas->friends[1].get(), nullptr);
     EXPECT_FALSE(button->enabled());
-    EXPECT_EQ(button->count, 7);
+    EXPECT_EQ(button->count, 7) << "given in the entry's \"fields\"";
 }
 
 TEST_F(SceneLoaderTest, GoodSceneSetsRectsTransformsAndFlags) {
@@ -220,7 +220,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "Required Overridden Away.json: Canvas/Needy: SceneNeedy.stove: required, and not set"},
         BadFile{"Missing Template Field",
                 "Missing Template Field.json: Canvas: SceneProbe.prefab: template \"Prefabs/Gone\": no such "
-                "file"}),
+                "file"},
+        // A name longer than the system takes for a file is a missing template, not the end.
+        BadFile{"Template Name Too Long",
+                "Template Name Too Long.json: Canvas/Frame: template "
+                "\"Prefabs/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"...: no such "
+                "file (File name too long)"},
+        BadFile{"Template Field Name Too Long",
+                "Template Field Name Too Long.json: Canvas: SceneProbe.prefab: template "
+                "\"Prefabs/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"...: no such file (File name too long)"},
+        // Numbers no field can hold: beyond a double, or read as a float's infinity.
+        BadFile{"Number Out Of Range",
+                "Number Out Of Range.json: World: transform.position: expects [x, y, z], got [1e400 (out of "
+                "range),0,0]"},
+        BadFile{
+            "Float Out Of Range",
+            "Float Out Of Range.json: Canvas: SceneProbe.speed: expects a number, got 3.5e+38, beyond the "
+            "range of a float"},
+        BadFile{"Float Out Of Range In A Vector",
+                "Float Out Of Range In A Vector.json: Canvas: SceneProbe.axis: expects [x, y, z], got "
+                "[0,-3.5e+38,0], beyond the range of a float"},
+        BadFile{
+            "Float Arg Out Of Range",
+            "Float Arg Out Of Range.json: Canvas: SceneProbe.clicked[0]: SceneProbe.Add: \"arg\" expects a "
+            "number, got 3.5e+38, beyond the range of a float"},
+        BadFile{"Bad Fields", "Bad Fields.json: Canvas: SceneProbe: \"fields\" expects an object, got [1]"},
+        BadFile{
+            "Field Given Twice",
+            "Field Given Twice.json: Canvas: SceneProbe.count: given both beside \"fields\" and in it; give "
+            "it once"}),
     [](const testing::TestParamInfo<BadFile>& info) {
         std::string name;
         for (const char* c = info.param.scene; *c; ++c)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -9,6 +12,7 @@
 #include "engine/platform/screen.h"
 #include "game/components/multi_res.h"
 #include "game/components/multi_resolution_script.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -77,6 +81,35 @@ TEST_F(MultiResTest, CombinesTheAxisFactorsByType) {
     }
     EXPECT_FLOAT_EQ(MultiRes::GetMultiResX(3), 6);
     EXPECT_FLOAT_EQ(MultiRes::GetMultiResY(4), 3);
+}
+
+// In a scene file "type" names the component, so its own `type` goes in "fields".
+TEST(MultiResSceneTest, EveryWayToCombineCanBeSetFromASceneFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("multi_res_scene-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "Multi Res Lab.json") << R"({ "objects": [
+        { "name": "Min", "components": [ { "type": "MultiRes" } ] },
+        { "name": "Max", "components": [ { "type": "MultiRes", "fields": { "type": "Max" } } ] },
+        { "name": "Average", "components": [ { "type": "MultiRes", "fields": { "type": "Average" } } ] },
+        { "name": "Stretch", "components": [ { "type": "MultiRes", "mrComponent": "Scale", "fields": { "type": "Stretch" } } ] },
+        { "name": "Stretched Rect", "rect": { "sizeDelta": [100, 40] },
+          "components": [ { "type": "MultiRes", "fields": { "type": "Stretch", "mrComponent": "Rect" } } ] }
+    ] })";
+    engine::DriveOptions options;
+    options.sceneDirs = {dir.string()};
+    {
+        support::Harness game(options);
+        ASSERT_TRUE(game.LoadScene("Multi Res Lab"));
+        EXPECT_EQ(engine::Log::UnexpectedErrorCount(), 0);
+        // On 1280 x 720 against 640 x 960 the axis factors of a unit scale are 2 and 0.75.
+        ExpectScale(game.Find("Min"), {0.75f, 0.75f, 0}, "Min");
+        ExpectScale(game.Find("Max"), {2, 2, 0}, "Max");
+        ExpectScale(game.Find("Average"), {1.375f, 1.375f, 0}, "Average");
+        ExpectScale(game.Find("Stretch"), {2, 0.75f, 0}, "Stretch");
+        EXPECT_EQ(game.Find("Stretched Rect")->transform()->sizeDelta(), (engine::Vec2{200, 30}));
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(MultiResTest, ActsOnceFromTheScaleItWokeWith) {
