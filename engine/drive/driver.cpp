@@ -78,9 +78,18 @@ GameObject* FindByName(const std::string& name, bool activeOnly) {
     return found;
 }
 
+// Four places are all a reader needs. JSON has no infinity or NaN, and a broken transform
+// may well hold one: those are written as the text "inf", "-inf" and "nan".
+nlohmann::ordered_json Number(float v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    if (std::fabs(v) < 5e-5f) return 0.0;
+    return std::round(v * 10000.0) / 10000.0;
+}
+
 std::string Num(float v) {
-    if (std::fabs(v) < 5e-5f) v = 0;
-    return nlohmann::json(std::round(v * 10000.0) / 10000.0).dump();
+    const auto n = Number(v);
+    return n.is_string() ? n.get<std::string>() : n.dump();
 }
 
 std::string Vec(Vec2 v) {
@@ -90,17 +99,15 @@ std::string Vec(Vec2 v) {
 nlohmann::ordered_json DumpObject(GameObject* go) {
     nlohmann::ordered_json j;
     Transform* t = go->transform();
-    auto vec3 = [](Vec3 v) {
-        return nlohmann::ordered_json::array({std::stod(Num(v.x)), std::stod(Num(v.y)), std::stod(Num(v.z))});
-    };
+    auto vec3 = [](Vec3 v) { return nlohmann::ordered_json::array({Number(v.x), Number(v.y), Number(v.z)}); };
     j["name"] = go->name();
     j["active"] = go->activeSelf();
     if (!go->activeInHierarchy()) j["activeInHierarchy"] = false;
     j["position"] = vec3(t->position());
     if (t->isRect()) {
-        j["anchoredPosition"] = {std::stod(Num(t->anchoredPosition().x)),
-                                 std::stod(Num(t->anchoredPosition().y))};
-        j["sizeDelta"] = {std::stod(Num(t->sizeDelta().x)), std::stod(Num(t->sizeDelta().y))};
+        auto vec2 = [](Vec2 v) { return nlohmann::ordered_json::array({Number(v.x), Number(v.y)}); };
+        j["anchoredPosition"] = vec2(t->anchoredPosition());
+        j["sizeDelta"] = vec2(t->sizeDelta());
     }
     j["rotation"] = vec3(t->localEulerAngles());
     j["scale"] = vec3(t->localScale());
@@ -360,7 +367,9 @@ Check Driver::PrefsReads(const std::string& key, const std::string& value) const
     if (!holds && kind == 'f') {
         char* end = nullptr;
         float wanted = std::strtof(value.c_str(), &end);
-        holds = end && *end == '\0' && end != value.c_str() && std::fabs(wanted - std::stof(text)) < 1e-4f;
+        // strtof, not stof: a stored value too small for a normal float is still a value.
+        holds = end && *end == '\0' && end != value.c_str() &&
+                std::fabs(wanted - std::strtof(text.c_str(), nullptr)) < 1e-4f;
     }
     return {holds, Str(Quoted(key), " reads ", text)};
 }
@@ -511,7 +520,7 @@ bool Driver::Dump(const std::string& object, std::string& out) const {
     if (!object.empty()) {
         GameObject* go = Find(object);
         if (!go) return false;
-        out = DumpObject(go).dump(2);
+        out = DumpObject(go).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         return true;
     }
     auto roots = nlohmann::ordered_json::array();
@@ -522,7 +531,7 @@ bool Driver::Dump(const std::string& object, std::string& out) const {
     nlohmann::ordered_json j;
     j["scene"] = SceneManager::activeSceneName();
     j["objects"] = std::move(roots);
-    out = j.dump(2);
+    out = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return true;
 }
 
