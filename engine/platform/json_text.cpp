@@ -95,7 +95,8 @@ bool IsNumberToken(const std::string& text, size_t at, size_t end) {
 }
 
 // The text with every number beyond a double's range turned into a marked string, which
-// Parse then reads as an out-of-range value; the lines stay where they were.
+// Parse then reads as an out-of-range value; the lines stay where they were. Empty when the
+// text has no such number.
 std::string MarkOutOfRange(const std::string& text) {
     std::string out;
     size_t copied = 0;
@@ -124,8 +125,7 @@ std::string MarkOutOfRange(const std::string& text) {
             i = end - 1;
         }
     }
-    if (copied == 0) return text;
-    out.append(text, copied, std::string::npos);
+    if (copied > 0) out.append(text, copied, std::string::npos);
     return out;
 }
 
@@ -150,7 +150,8 @@ std::string PathOf(const std::vector<Level>& levels) {
 
 bool JsonText::Parse(const std::string& original, bool comments, Json& out, std::string& error,
                      std::vector<std::string>* repeated) {
-    const std::string text = MarkOutOfRange(original);
+    const std::string marked = MarkOutOfRange(original);
+    const std::string& text = marked.empty() ? original : marked;
     std::vector<Level> levels;
     std::vector<std::string> twice;
     // A value (or a container just closed) is one more item of the list it is in.
@@ -183,7 +184,8 @@ bool JsonText::Parse(const std::string& original, bool comments, Json& out, std:
                 counted();
                 break;
             case E::value:
-                if (parsed.is_string() && parsed.get_ref<const std::string&>().rfind(kOutOfRange, 0) == 0) {
+                if (!marked.empty() && parsed.is_string() &&
+                    parsed.get_ref<const std::string&>().rfind(kOutOfRange, 0) == 0) {
                     const std::string token = parsed.get<std::string>().substr(kOutOfRange.size());
                     parsed = Json::binary(Json::binary_t::container_type(token.begin(), token.end()));
                 }
