@@ -210,8 +210,9 @@ std::vector<std::string> Config::GetList(const std::string& key) {
 
 std::string Config::Origin(const std::string& value) {
     std::lock_guard lock(L().mutex);
-    if (value.empty()) return {};
-    Loaded& l = Current();
+    Loaded& l = L();
+    // A value read from no settings file came from elsewhere; asking must not read the file.
+    if (value.empty() || !l.read || l.root != AssetPaths::root()) return {};
     std::vector<std::string> holders;
     for (const auto& [key, entry] : l.entries)
         for (size_t i = 0; i < entry.values.size(); ++i)

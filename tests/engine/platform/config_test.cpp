@@ -167,6 +167,8 @@ TEST_F(ConfigTest, OriginNamesTheFileAndTheSettingHoldingAValue) {
         R"({"storePage": "htp:/store", "makerStoreListing": "htp:/store", "socialPage": "htps//social",
                     "moreGames": ["https://example.com/a", "bad one"], "adsLoadSeconds": 3})");
     const std::string file = dir_ / "config.json";
+    EXPECT_EQ(Config::Origin("htps//social"), "") << "nothing was read from the file yet";
+    EXPECT_EQ(Config::Get("socialPage"), "htps//social");
     const struct {
         const char* value;
         std::string origin;
