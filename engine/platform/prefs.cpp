@@ -159,7 +159,9 @@ void RemoveStaleTemps(const std::string& folder) {
     const std::string prefix = Str(kFileName, ".tmp-");
     std::error_code ec;
     int removed = 0;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    // Stepped with an error code: a range-for throws when the folder cannot be read on.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
@@ -299,7 +301,7 @@ void Prefs::Open(const std::string& folder) {
 
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) {
+    if (ec || !fs::is_directory(folder, ec)) {
         if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
         Log::Error(Str("prefs: cannot create folder ", folder, ": ", ec.message(),
                        "; settings are kept in memory only"));
