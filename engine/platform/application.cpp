@@ -213,7 +213,7 @@ std::string XdgPictures(const std::string& home) {
 bool Application::OpenURL(const std::string& url) {
     const std::string why = Refusal(url);
     if (!why.empty()) {
-        Log::Error(Str("Application.OpenURL: refused \"", Printable(url), "\": ", why));
+        Log::Error(Str(Config::Origin(url), "Application.OpenURL: refused \"", Printable(url), "\": ", why));
         return false;
     }
     // Web addresses leave the game; the game's own files (a saved snapshot) do not.
@@ -230,7 +230,7 @@ bool Application::OpenURL(const std::string& url) {
 bool Application::OpenApprovedURL(const std::string& url) {
     const std::string why = Refusal(url);
     if (!why.empty()) {
-        Log::Error(Str("Application.OpenURL: refused \"", Printable(url), "\": ", why));
+        Log::Error(Str(Config::Origin(url), "Application.OpenURL: refused \"", Printable(url), "\": ", why));
         return false;
     }
     return Open(url);

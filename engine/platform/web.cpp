@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/config.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/web_transport.h"
 
@@ -115,7 +116,7 @@ int Start(const std::string& url, Web::Done done, float timeoutSeconds, bool jso
     w.callbacks[id] = std::move(done);
     const std::string why = Refusal(url);
     if (!why.empty()) {
-        Log::Error(Str("web: refused \"", url, "\": ", why));
+        Log::Error(Str(Config::Origin(url), "web: refused \"", url, "\": ", why));
         WebResponse r;
         r.url = url;
         r.error = Str(url, ": ", why);
@@ -135,7 +136,7 @@ void Web::SetProbeAnswer(bool reachable) {
 bool Web::Probe(const std::string& url, float timeoutSeconds) {
     const std::string why = Refusal(url);
     if (!why.empty()) {
-        Log::Error(Str("web: probe refused \"", url, "\": ", why));
+        Log::Error(Str(Config::Origin(url), "web: probe refused \"", url, "\": ", why));
         return false;
     }
     if (ProbeAnswer()) {

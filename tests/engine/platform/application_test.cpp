@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/asset_paths.h"
 #include "engine/platform/config.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/web.h"
 #include "temp_dir.h"
 
 namespace {
@@ -146,6 +148,38 @@ TEST_F(OpenUrlTest, RefusedAddressesStartNothing) {
     bool escaped = false;
     for (const auto& e : Log::Errors()) escaped |= e.find("\\x0a") != std::string::npos;
     EXPECT_TRUE(escaped);
+}
+
+// An address from the settings that cannot be used names where to mend it.
+TEST_F(OpenUrlTest, ARefusedAddressFromTheSettingsNamesTheFileAndTheSetting) {
+    const std::string oldRoot = engine::AssetPaths::root();
+    TempDir assets;
+    assets.Write("config.json",
+                 R"({"socialPage": "htps//example.com/social", "moreGames": ["ftp://example.com/"]})");
+    engine::AssetPaths::SetRoot(assets.path());
+    const std::string file = assets / "config.json";
+    const struct {
+        std::function<bool()> use;
+        std::string error;
+    } cases[] = {
+        {[] { return Application::OpenURL(engine::Config::Get("socialPage")); },
+         file + ": setting \"socialPage\": Application.OpenURL: refused \"htps//example.com/social\": the "
+                "address has no scheme"},
+        {[] { return Application::OpenURL(engine::Config::GetList("moreGames")[0]); },
+         file + ": setting \"moreGames[0]\": Application.OpenURL: refused \"ftp://example.com/\": the scheme "
+                "\"ftp:\" is not opened"},
+        {[] { return engine::Web::Probe(engine::Config::Get("socialPage"), 1); },
+         file + ": setting \"socialPage\": web: probe refused \"htps//example.com/social\": only http and "
+                "https addresses are asked"},
+    };
+    for (const auto& c : cases) {
+        Log::Reset();
+        Log::ExpectError("refused");
+        EXPECT_FALSE(c.use());
+        EXPECT_EQ(Log::Errors(), std::vector<std::string>{c.error});
+    }
+    Log::Reset();
+    engine::AssetPaths::SetRoot(oldRoot);
 }
 
 TEST_F(OpenUrlTest, FilesTheGameWroteOpenAsFileAddresses) {
