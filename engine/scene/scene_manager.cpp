@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -78,40 +76,20 @@ std::string SceneFile(const std::string& name, std::string* why = nullptr) {
     return "";
 }
 
-// Every key of the top-level object of `text`, in order, repeats included: the parsed
-// document keeps only the last of each.
-std::vector<std::string> TopLevelKeys(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> keys;
-    auto note = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        if (event == nlohmann::json::parse_event_t::key && depth == 1)
-            keys.push_back(parsed.get<std::string>());
-        return true;
-    };
-    const nlohmann::json whole = nlohmann::json::parse(text.str(), note, false, true);
-    return keys;
-}
-
 // Fills the build list from the file at `path`; what makes it give no list, naming the file,
 // or empty when it gave one. Slips that leave a list (a stray key, a name twice) are warnings.
 std::string ReadBuildFile(const std::string& path) {
     ManagerState& m = M();
     nlohmann::json doc;
     std::string error;
-    if (!JsonFile::Read(path, path, doc, error)) return error;
+    std::vector<std::string> repeated;
+    if (!JsonFile::Read(path, path, doc, error, &repeated)) return error;
     const std::string shape = Str(path, ": expects { \"scenes\": [\"Name\", ...] }");
     if (!doc.is_object()) return shape;
-    std::vector<std::string> keys = TopLevelKeys(path);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const std::string& key = keys[i];
-        if (std::find(keys.begin(), keys.begin() + static_cast<long>(i), key) !=
-            keys.begin() + static_cast<long>(i))
-            Log::Warning(Str(path, ": key ", Named(key), " is given more than once; the last is read"));
-        else if (key != "scenes")
-            Log::Warning(Str(path, ": unknown key ", Named(key), " is left unread"));
-    }
+    for (const auto& key : repeated)
+        Log::Warning(Str(path, ": key ", Named(key), " is given more than once; the last is read"));
+    for (const auto& [key, value] : doc.items())
+        if (key != "scenes") Log::Warning(Str(path, ": unknown key ", Named(key), " is left unread"));
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) return shape;
     for (const auto& s : doc["scenes"]) {
         if (!s.is_string()) {
