@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/platform/asset_paths.h"
 #include "engine/platform/json_text.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/scene_loader.h"
@@ -68,10 +69,9 @@ std::string SceneFile(const std::string& name, std::string* why = nullptr) {
     dirs.insert(dirs.end(), m.extraDirs.begin(), m.extraDirs.end());
     for (const auto& dir : dirs) {
         std::string path = dir + "/" + name + ".json";
-        std::error_code ec;
-        if (fs::is_regular_file(path, ec)) return path;
-        if (ec && ec != std::errc::no_such_file_or_directory && why && why->empty())
-            *why = Str("looking for its file: ", ec.message());
+        std::string failed;
+        if (AssetPaths::IsFile(path, failed)) return path;
+        if (!failed.empty() && why && why->empty()) *why = Str("looking for its file: ", failed);
     }
     return "";
 }
