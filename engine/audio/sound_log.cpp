@@ -1,58 +1,40 @@
 #include "engine/audio/sound_log.h"
 
+#include "engine/core/recent_log.h"
+
 namespace engine {
 
 namespace {
 
-// A check reads the clips since its own mark, a few seconds back at most; a game that runs
-// for hours must not keep every click it ever made.
-constexpr size_t kKeep = 1024;
-
-struct Kept {
-    std::vector<std::string> clips;  // the newest clips; clips[0] was clip number `dropped`
-    size_t dropped = 0;
-};
-
-Kept& K() {
-    static Kept k;
+RecentLog<std::string>& K() {
+    static RecentLog<std::string> k(1024);
     return k;
 }
 
 }  // namespace
 
 void SoundLog::Record(const std::string& clipPath) {
-    Kept& k = K();
-    // Trimmed in halves, so recording stays cheap.
-    if (k.clips.size() >= 2 * kKeep) {
-        const size_t drop = k.clips.size() - kKeep;
-        k.clips.erase(k.clips.begin(), k.clips.begin() + static_cast<long>(drop));
-        k.dropped += drop;
-    }
-    k.clips.push_back(clipPath);
+    K().Push(clipPath);
 }
 
 const std::vector<std::string>& SoundLog::started() {
-    return K().clips;
+    return K().items();
 }
 
 std::vector<std::string> SoundLog::Since(size_t mark) {
-    const Kept& k = K();
-    const size_t from = mark > k.dropped ? mark - k.dropped : 0;
-    if (from >= k.clips.size()) return {};
-    return {k.clips.begin() + static_cast<long>(from), k.clips.end()};
+    return K().Since(mark);
 }
 
 size_t SoundLog::count() {
-    return K().dropped + K().clips.size();
+    return K().count();
 }
 
 void SoundLog::Reset() {
-    K().clips.clear();
-    K().dropped = 0;
+    K().Clear();
 }
 
 size_t SoundLog::kept() {
-    return kKeep;
+    return K().keep();
 }
 
 bool SoundLog::Matches(const std::string& clipPath, const std::string& clip) {
