@@ -15,7 +15,7 @@ void NullAudioDevice::Note(AudioEvent::Kind kind, int voice) {
         e.oneShot = it->second.oneShot;
         e.loop = it->second.loop;
     }
-    events_.push_back(std::move(e));
+    events_.Push(std::move(e));
 }
 
 void NullAudioDevice::Start(const VoiceStart& v) {
@@ -53,7 +53,7 @@ void NullAudioDevice::PauseAll(bool paused) {
 }
 
 void NullAudioDevice::Reset() {
-    events_.clear();
+    events_.Clear();
     voices_.clear();
     allPaused_ = false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/recent_log.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ struct AudioEvent {
     double time = 0;  // Time::unscaledTimeExact(): sound does not follow the time scale
 };
 
-// Plays nothing and writes down every order, for headless runs and tests.
+// Plays nothing and writes down every order, for headless runs and tests. Only the newest
+// orders are kept (at least kept() of them): a headless game may run for hours.
 class NullAudioDevice : public AudioDevice {
 public:
     struct Voice {
@@ -40,8 +42,11 @@ public:
     void PauseAll(bool paused) override;
     void Reset() override;
 
-    const std::vector<AudioEvent>& events() const { return events_; }
-    void ClearEvents() { events_.clear(); }
+    // The orders still kept, oldest first; eventCount() counts every one since the reset.
+    const std::vector<AudioEvent>& events() const { return events_.items(); }
+    size_t eventCount() const { return events_.count(); }
+    size_t kept() const { return events_.keep(); }
+    void ClearEvents() { events_.Clear(); }
     // Voices sounding now (or held by a pause), by voice id.
     const std::map<int, Voice>& voices() const { return voices_; }
     bool allPaused() const { return allPaused_; }
@@ -49,7 +54,7 @@ public:
 private:
     void Note(AudioEvent::Kind kind, int voice);
 
-    std::vector<AudioEvent> events_;
+    RecentLog<AudioEvent> events_{1024};
     std::map<int, Voice> voices_;
     bool allPaused_ = false;
 };
