@@ -1,8 +1,10 @@
 // The game's own scenes through the play driver, as the window runs them: one frame of each
 // scene of the build list (simulated, then drawn), the first frame after a load, a shot and a
-// whole play. New scenes of the build list join by themselves.
+// whole play; what a long game holds after many loads. New scenes of the build list join by
+// themselves.
 //
 //   build/release/bench/platterly_bench --benchmark_filter=Scene
+//   build/release/bench/platterly_bench --benchmark_filter='Loads/Fries'
 //   PLATTERLY_BENCH_SIZE=2340x1080 build/release/bench/platterly_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -23,6 +26,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
 #include "game/frame/scene_names.h"
+#include "game/frame/stored_keys.h"
 
 namespace {
 
@@ -213,6 +217,38 @@ void Play(benchmark::State& state, const std::string& file) {
     state.counters["ratio"] = wall > 0 ? simulated / wall : 0;
 }
 
+// Resident memory now, in kilobytes; 0 where the system does not tell.
+double ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6));
+    return 0;
+}
+
+// The scenes loaded in turn, 10,000 loads, each stayed in long enough for its opening sounds
+// and tweens to begin: resident memory after 1,000 loads and after all of them. What a long
+// game keeps must not grow with the loads (grown_kb); the totals also carry what the benches
+// before it in the same process left.
+void Loads(benchmark::State& state, const std::vector<std::string>& scenes) {
+    constexpr size_t kEarly = 1000, kLoads = 10000;
+    constexpr double kStay = 0.3;
+    for (auto _ : state) {
+        Game g;
+        game::StoredKeys::ppAccepted.Write(1);  // the privacy notice would hold the clock
+        double early = 0;
+        for (size_t n = 1; n <= kLoads; ++n) {
+            if (!g.Load(scenes[(n - 1) % scenes.size()], state)) return;
+            g.driver->Advance(kStay);
+            if (n == kEarly) early = ResidentKb();
+        }
+        const double late = ResidentKb();
+        state.counters["rss_1000_mb"] = early / 1024;
+        state.counters["rss_10000_mb"] = late / 1024;
+        state.counters["grown_kb"] = late - early;
+    }
+}
+
 void RegisterSceneBenches() {
     engine::SceneManager::Configure(PLATTERLY_ASSETS_DIR);
     const std::vector<std::string> scenes = engine::SceneManager::buildList();
@@ -232,6 +268,14 @@ void RegisterSceneBenches() {
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
         }
+    // One scene again and again: the fryer's stove is heard coming on in its first frame.
+    benchmark::RegisterBenchmark((std::string("Loads/") + game::SceneNames::kFriesFrying).c_str(), Loads,
+                                 std::vector<std::string>{game::SceneNames::kFriesFrying})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Loads/build list in turn", Loads, scenes)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Shot", Shot)->Iterations(20)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Play/tea", Play, std::string(PLATTERLY_PLAYS_DIR) + "/tea.play")
         ->Iterations(3)
