@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/recent_log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/config.h"
@@ -28,7 +29,8 @@ struct State {
     std::vector<std::pair<std::string, bool>> failing;  // Set calls, in order
     RequestConfiguration configuration;
     bool initialized = false;
-    std::vector<MobileAds::Request> requests;
+    // A window session asks for an ad at every turn for hours; checks read the latest.
+    RecentLog<MobileAds::Request> requests{256};
     std::vector<Pending> pending;
     long order = 0;
 };
@@ -163,12 +165,12 @@ bool MobileAds::initialized() {
 }
 
 const std::vector<MobileAds::Request>& MobileAds::requests() {
-    return S().requests;
+    return S().requests.items();
 }
 
 void MobileAds::Load(const std::string& format, const std::string& adUnitId, const AdRequest& request,
                      std::function<bool()> alive, std::function<void(const std::string&)> answer) {
-    S().requests.push_back({format, adUnitId, request});
+    S().requests.Push({format, adUnitId, request});
     const Behaviour b = behaviour();
     std::string error;
     if (adUnitId.empty()) {

@@ -51,7 +51,7 @@ public:
         std::string adUnitId;
         AdRequest request;
     };
-    // Every load asked for since the last World reset, in order.
+    // The loads asked for since the last World reset, in order: the newest few hundred.
     static const std::vector<Request>& requests();
 
     // For the formats: record a load and answer it after the load time, unless `alive` says

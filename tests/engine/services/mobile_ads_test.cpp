@@ -159,6 +159,19 @@ TEST_F(MobileAdsTest, AnAdThatIsGoneGetsNoAnswer) {
     EXPECT_FALSE(destroyed->IsLoaded());
 }
 
+// A session of hours asks for thousands of ads; the record keeps the latest, not every one.
+TEST_F(MobileAdsTest, TheRecordOfRequestsKeepsTheNewestWithinABound) {
+    std::vector<std::shared_ptr<engine::InterstitialAd>> ads;
+    for (int i = 0; i < 5000; ++i) {
+        ads.push_back(engine::InterstitialAd::Create("unit-" + std::to_string(i)));
+        ads.back()->LoadAd({});
+        if (ads.size() > 8) ads.erase(ads.begin());
+    }
+    EXPECT_LE(MobileAds::requests().size(), 512u);
+    ASSERT_FALSE(MobileAds::requests().empty());
+    EXPECT_EQ(MobileAds::requests().back().adUnitId, "unit-4999");
+}
+
 TEST_F(MobileAdsTest, RequestsAreRecordedWithTheirExtras) {
     engine::AdRequest request;
     request.extras["npa"] = "1";
