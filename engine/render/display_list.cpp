@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -93,6 +94,60 @@ DisplayList::Box DisplayList::Box::Join(const Box& b) const {
     return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
 }
 
+namespace {
+
+// Whether two boxes cost less drawn as the one box around both than apart.
+bool CheaperTogether(const DisplayList::Box& a, const DisplayList::Box& b) {
+    return int64_t(a.Join(b).area()) <= int64_t(a.area()) + b.area() + DisplayList::Region::kBoxCost;
+}
+
+}  // namespace
+
+void DisplayList::Region::Add(const Box& box) {
+    if (box.empty()) return;
+    Box b = box;
+    for (size_t i = 0; i < boxes_.size();) {
+        if (!CheaperTogether(boxes_[i], b)) {
+            ++i;
+            continue;
+        }
+        // The grown box may now be worth joining to one passed over already.
+        b = b.Join(boxes_[i]);
+        boxes_[i] = boxes_.back();
+        boxes_.pop_back();
+        i = 0;
+    }
+    if (boxes_.size() < kMostBoxes) {
+        boxes_.push_back(b);
+        return;
+    }
+    // Too many: the box joins the one it adds least to.
+    size_t best = 0;
+    int64_t least = INT64_MAX;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const int64_t added = int64_t(boxes_[i].Join(b).area()) - boxes_[i].area();
+        if (added < least) least = added, best = i;
+    }
+    b = b.Join(boxes_[best]);
+    boxes_[best] = boxes_.back();
+    boxes_.pop_back();
+    Add(b);
+}
+
+void DisplayList::Region::Add(const Region& r) {
+    for (const Box& b : r.boxes_) Add(b);
+}
+
+DisplayList::Box DisplayList::Region::Bounds() const {
+    Box all;
+    for (const Box& b : boxes_) all = all.Join(b);
+    return all;
+}
+
+bool DisplayList::Region::Contains(const Box& b) const {
+    return b.empty() || std::any_of(boxes_.begin(), boxes_.end(), [&](const Box& mine) { return mine.Contains(b); });
+}
+
 void DisplayList::Tag(SDL_Texture* texture, bool opaque) {
     static std::atomic<uint64_t> next{1};
     if (texture) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(uintptr_t((next++ << 1) | (opaque ? 1 : 0))));
@@ -177,8 +232,11 @@ void DisplayList::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect
     Op& op = Add(Op::Kind::Copy, clip, bounds);
     op.texture = texture;
     op.src = src, op.dst = dst, op.angle = angle, op.flip = flip, op.color = c;
-    const bool atSize = angle == 0 && flip == SDL_FLIP_NONE && src.w == dst.w && src.h == dst.h;
-    op.exact = atSize;
+    const bool flat = angle == 0 && flip == SDL_FLIP_NONE;
+    const bool atSize = flat && src.w == dst.w && src.h == dst.h;
+    // A turned or mirrored copy is made whole aside, then copied at its size: cut by a clip it
+    // shows the same pixels. A flat scaled copy scales only what the clip leaves of it.
+    op.exact = atSize || !flat;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     op.covers = atSize && (mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && (TagOf(texture) & 1) &&
@@ -222,15 +280,30 @@ DisplayList::Box DisplayList::Settle(Box region) const {
     return region;
 }
 
-DisplayList::Box DisplayList::Changed(const DisplayList& before, const DisplayList& after) {
-    if (before.width_ != after.width_ || before.height_ != after.height_) return after.screen();
+DisplayList::Region DisplayList::Settle(Region region) const {
+    for (;;) {
+        Region settled;
+        bool grew = false;
+        for (const Box& b : region.boxes()) {
+            const Box s = Settle(b);
+            grew = grew || !(s == b);
+            settled.Add(s);
+        }
+        // Boxes that grew or joined may meet ops they did not meet before.
+        if (!grew && settled.boxes().size() == region.boxes().size()) return settled;
+        region = std::move(settled);
+    }
+}
+
+DisplayList::Region DisplayList::Changed(const DisplayList& before, const DisplayList& after) {
+    if (before.width_ != after.width_ || before.height_ != after.height_) return Region(after.screen());
     // The ops both frames draw in the same order leave their pixels as they were; the rest
     // (new, gone or moved past others) mark what changed.
     std::unordered_map<uint64_t, std::vector<uint32_t>> where;
     where.reserve(before.ops_.size());
     for (uint32_t i = 0; i < before.ops_.size(); ++i) where[before.ops_[i].key].push_back(i);
     std::vector<char> kept(before.ops_.size(), 0);
-    Box changed;
+    Region changed;
     long last = -1;
     for (const Op& op : after.ops_) {
         auto it = where.find(op.key);
@@ -244,14 +317,19 @@ DisplayList::Box DisplayList::Changed(const DisplayList& before, const DisplayLi
                 matched = true;
             }
         }
-        if (!matched) changed = changed.Join(op.bounds);
+        if (!matched) changed.Add(op.bounds);
     }
     for (size_t i = 0; i < before.ops_.size(); ++i)
-        if (!kept[i]) changed = changed.Join(before.ops_[i].bounds);
+        if (!kept[i]) changed.Add(before.ops_[i].bounds);
     return after.Settle(changed);
 }
 
-void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const {
+void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region,
+                       SDL_Color background) const {
+    for (const Box& b : region.boxes()) DrawBox(renderer, target, b, background);
+}
+
+void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const {
     region = region.Meet(screen());
     if (region.empty()) return;
     // What the topmost opaque cover hides is not drawn at all.

@@ -30,11 +30,37 @@ public:
         bool operator==(const Box&) const = default;
     };
 
+    // Where to draw: a few boxes, kept apart where drawing what lies between them would cost
+    // more than drawing each on its own (sparkles scattered over the screen), so the cost
+    // follows the pixels that change rather than the span they are spread over. Boxes may
+    // overlap: drawing a box draws all of it from the bottom, so a pixel drawn twice comes
+    // out the same.
+    class Region {
+    public:
+        // No more boxes than this: past it the two that cost least together become one.
+        static constexpr size_t kMostBoxes = 32;
+        // Pixels that are cheaper to draw than one more box (its ops set up again).
+        static constexpr int kBoxCost = 2048;
+
+        Region() = default;
+        Region(const Box& b) { Add(b); }
+        void Add(const Box& b);
+        void Add(const Region& r);
+        const std::vector<Box>& boxes() const { return boxes_; }
+        bool empty() const { return boxes_.empty(); }
+        Box Bounds() const;
+        bool Contains(const Box& b) const;
+
+    private:
+        std::vector<Box> boxes_;
+    };
+
     struct Op {
         enum class Kind : uint8_t { Fill, Copy, Triangles };
         Kind kind = Kind::Fill;
-        // Drawn cut by a clip, the same pixels inside it as drawn whole: copies at size and
-        // fills. Scaled, turned and triangle drawing samples from where its clip starts.
+        // Drawn cut by a clip, the same pixels inside it as drawn whole: fills, copies at size
+        // and turned or mirrored copies. Flat scaled copies and triangles sample from where
+        // their clip starts.
         bool exact = true;
         // Paints every pixel of its bounds with nothing under it showing through.
         bool covers = false;
@@ -70,14 +96,16 @@ public:
 
     // Where `after` shows other pixels than `before` on the same screen, grown so that what
     // is drawn again there is drawn whole where it must be (see Op::exact).
-    static Box Changed(const DisplayList& before, const DisplayList& after);
+    static Region Changed(const DisplayList& before, const DisplayList& after);
     // Grows `region` until every inexact op it meets lies inside it.
     Box Settle(Box region) const;
+    Region Settle(Region region) const;
     // Draws the list inside `region` (within the screen) on the renderer; `target`, when
     // given, is the renderer's own surface, for the translucent fills SDL blends slowly.
-    void Draw(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const;
+    void Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background) const;
 
 private:
+    void DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const;
     Op& Add(Op::Kind kind, const Box& clip, Box bounds);
     void Seal(Op& op);
 

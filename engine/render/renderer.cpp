@@ -55,7 +55,7 @@ struct State {
     int last = 0;
     bool held = false;
     SDL_Surface* heldTarget = nullptr;
-    DisplayList::Box unpresented;  // drawn since the window last showed its picture
+    DisplayList::Region unpresented;  // drawn since the window last showed its picture
 };
 
 State& S() {
@@ -419,13 +419,13 @@ void Renderer::DrawFrame() {
     }
     // A target that still shows the frame before needs only what changed drawn again.
     const bool held = target && s.held && s.heldTarget == target && target->w == width && target->h == height;
-    const DisplayList::Box region = held ? DisplayList::Changed(before, list) : list.screen();
+    const DisplayList::Region region = held ? DisplayList::Changed(before, list) : DisplayList::Region(list.screen());
     const auto byte = [](float v) { return Uint8(std::lround(v * 255)); };
     list.Draw(s.renderer, target, region, {byte(kBackground.r), byte(kBackground.g), byte(kBackground.b), 255});
     s.last ^= 1;
     s.held = target != nullptr;
     s.heldTarget = target;
-    s.unpresented = s.unpresented.Join(region);
+    s.unpresented.Add(region);
     SDL_GetRendererOutputSize(s.renderer, &s.drawnWidth, &s.drawnHeight);
     if (!s.headless) {
         s.signature = FrameSignature();
@@ -444,11 +444,11 @@ void Renderer::Present() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     if (s.software && !s.unpresented.Contains({0, 0, w, h})) {
-        // Only the part drawn again goes to the display.
+        // Only the parts drawn again go to the display.
         SDL_RenderFlush(s.renderer);
-        const DisplayList::Box& b = s.unpresented;
-        const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-        if (!b.empty()) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+        std::vector<SDL_Rect> rects;
+        for (const DisplayList::Box& b : s.unpresented.boxes()) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(s.window, rects.data(), int(rects.size()));
     } else {
         SDL_RenderPresent(s.renderer);
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,6 +35,16 @@ using engine::World;
 using namespace render_test;
 
 using Box = DisplayList::Box;
+using Region = DisplayList::Region;
+
+// The boxes of a region in reading order, so a comparison does not hang on the order they were found in.
+std::vector<Box> Boxes(const Region& r) {
+    std::vector<Box> out = r.boxes();
+    std::sort(out.begin(), out.end(), [](const Box& a, const Box& b) {
+        return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+    });
+    return out;
+}
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
@@ -51,28 +63,60 @@ TEST(DisplayListTest, WhatChangedIsWhereEitherFrameDrawsDifferently) {
     struct Case {
         const char* name;
         std::vector<std::pair<SDL_Rect, SDL_Color>> before, after;
-        Box expected;
+        std::vector<Box> expected;
     };
     const Case cases[] = {
         {"the same", {{under, red}, {a, blue}}, {{under, red}, {a, blue}}, {}},
-        {"moved", {{under, red}, {a, blue}}, {{under, red}, {{20, 15, 20, 20}, blue}}, {10, 10, 40, 35}},
-        {"recoloured under a dim", {{a, red}, {under, dim}}, {{a, blue}, {under, dim}}, {10, 10, 30, 30}},
-        {"gone", {{under, red}, {a, blue}, {b, blue}}, {{under, red}, {b, blue}}, {10, 10, 30, 30}},
-        {"drawn in the other order", {{a, red}, {b, blue}}, {{b, blue}, {a, red}}, {10, 10, 30, 30}},
-        {"the same twice, one moved", {{a, blue}, {a, blue}}, {{a, blue}, {b, blue}}, {10, 10, 70, 70}},
+        {"moved a little", {{under, red}, {a, blue}}, {{under, red}, {{20, 15, 20, 20}, blue}}, {{10, 10, 40, 35}}},
+        {"recoloured under a dim", {{a, red}, {under, dim}}, {{a, blue}, {under, dim}}, {{10, 10, 30, 30}}},
+        {"gone", {{under, red}, {a, blue}, {b, blue}}, {{under, red}, {b, blue}}, {{10, 10, 30, 30}}},
+        {"drawn in the other order", {{a, red}, {b, blue}}, {{b, blue}, {a, red}}, {{10, 10, 30, 30}}},
+        {"moved far: where it was and where it is", {{a, blue}, {a, blue}}, {{a, blue}, {b, blue}},
+         {{10, 10, 30, 30}, {60, 60, 70, 70}}},
         {"off the screen", {{under, red}}, {{under, red}, {{200, 200, 10, 10}, blue}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DisplayList::Changed(Fills(c.before), Fills(c.after)), c.expected);
+        EXPECT_EQ(Boxes(DisplayList::Changed(Fills(c.before), Fills(c.after))), c.expected);
     }
     // A clip of its own changes what an op draws.
-    EXPECT_EQ(DisplayList::Changed(Fills({{a, red}}, {0, 0, 15, 100}), Fills({{a, red}}, {0, 0, 25, 100})),
-              (Box{10, 10, 25, 30}));
+    EXPECT_EQ(Boxes(DisplayList::Changed(Fills({{a, red}}, {0, 0, 15, 100}), Fills({{a, red}}, {0, 0, 25, 100}))),
+              (std::vector<Box>{{10, 10, 25, 30}}));
     // Another screen size: all of it.
     DisplayList wide;
     wide.Begin(200, 100);
-    EXPECT_EQ(DisplayList::Changed(Fills({}), wide), (Box{0, 0, 200, 100}));
+    EXPECT_EQ(Boxes(DisplayList::Changed(Fills({}), wide)), (std::vector<Box>{{0, 0, 200, 100}}));
+}
+
+TEST(DisplayListTest, ScatteredChangesStayApartUntilTheyAreTooMany) {
+    // Sparkles over the whole screen: each is drawn again on its own, not the span between them.
+    Region scattered;
+    for (int i = 0; i < 20; ++i) scattered.Add(Box{i * 50, i * 30, i * 50 + 12, i * 30 + 12});
+    EXPECT_EQ(scattered.boxes().size(), 20u);
+    EXPECT_EQ(scattered.Bounds(), (Box{0, 0, 962, 582}));
+    // Close together they cost less as one.
+    Region close;
+    close.Add(Box{0, 0, 40, 40});
+    close.Add(Box{44, 0, 84, 40});
+    EXPECT_EQ(Boxes(close), (std::vector<Box>{{0, 0, 84, 40}}));
+    // A box that swallows others takes in any it then meets.
+    Region chain;
+    chain.Add(Box{0, 0, 40, 40});
+    chain.Add(Box{120, 0, 160, 40});
+    EXPECT_EQ(chain.boxes().size(), 2u);
+    chain.Add(Box{40, 0, 120, 40});
+    EXPECT_EQ(Boxes(chain), (std::vector<Box>{{0, 0, 160, 40}}));
+    // Too many: no more than the most, and still every one of them covered.
+    Region many;
+    std::vector<Box> added;
+    for (int i = 0; i < 100; ++i) {
+        added.push_back({(i % 10) * 100, (i / 10) * 100, (i % 10) * 100 + 5, (i / 10) * 100 + 5});
+        many.Add(added.back());
+    }
+    EXPECT_LE(many.boxes().size(), Region::kMostBoxes);
+    for (const Box& b : added) EXPECT_TRUE(many.Contains(b)) << b.x0 << ", " << b.y0;
+    EXPECT_TRUE(Region().empty());
+    EXPECT_TRUE(Region(Box{5, 5, 5, 9}).empty()) << "an empty box adds nothing";
 }
 
 TEST(DisplayListTest, WhatIsDrawnAgainTakesInWholeWhatSamplesFromItsEdge) {
@@ -84,9 +128,19 @@ TEST(DisplayListTest, WhatIsDrawnAgainTakesInWholeWhatSamplesFromItsEdge) {
     const int idx[3] = {0, 1, 2};
     list.Triangles(nullptr, v, 3, idx, 3, {0, 0, 100, 100});
     list.Fill({80, 80, 10, 10}, c, {0, 0, 100, 100});
-    EXPECT_EQ(list.Settle({50, 40, 55, 45}), (Box{19, 19, 61, 51}));
-    EXPECT_EQ(list.Settle({80, 80, 90, 90}), (Box{80, 80, 90, 90})) << "a fill is drawn cut";
-    EXPECT_EQ(list.Settle({0, 0, 0, 0}), Box{});
+    EXPECT_EQ(list.Settle(Box{50, 40, 55, 45}), (Box{19, 19, 61, 51}));
+    EXPECT_EQ(list.Settle(Box{80, 80, 90, 90}), (Box{80, 80, 90, 90})) << "a fill is drawn cut";
+    EXPECT_EQ(list.Settle(Box{0, 0, 0, 0}), Box{});
+    // Two boxes far apart that each meet a triangle both take it in whole, so they become one.
+    DisplayList big;
+    big.Begin(200, 200);
+    const SDL_Vertex w[3] = {{{10, 10}, c, {0, 0}}, {{190, 10}, c, {0, 0}}, {{10, 150}, c, {0, 0}}};
+    big.Triangles(nullptr, w, 3, idx, 3, {0, 0, 200, 200});
+    Region two;
+    two.Add(Box{12, 12, 20, 20});
+    two.Add(Box{170, 130, 178, 138});
+    EXPECT_EQ(two.boxes().size(), 2u);
+    EXPECT_EQ(Boxes(big.Settle(two)), (std::vector<Box>{{9, 9, 191, 151}}));
 }
 
 // A scene drawn frame after frame, only what changed drawn again, must show what the same
@@ -125,6 +179,8 @@ TEST_F(DrawnAgainTest, AChangeAnywhereShowsAsIfDrawnWhole) {
         Swatch* clipped;
         Swatch* label;
         Swatch* photo;
+        Swatch* mirrored;
+        Swatch* speck;
     };
     struct Case {
         const char* name;
@@ -147,6 +203,15 @@ TEST_F(DrawnAgainTest, AChangeAnywhereShowsAsIfDrawnWhole) {
              s.photo->picture->rgb().assign(s.photo->picture->rgb().size(), 200);
              ++s.photo->picture->version;
          }},
+        {"two pictures far apart change at once", [](Scene& s) {
+             s.dot->from.x += 4, s.dot->to.x += 4;
+             s.photo->color = kBlue;
+         }},
+        {"a speck crosses a corner of the turned picture", [](Scene& s) { s.speck->from.x += 3, s.speck->to.x += 3; }},
+        {"a speck crosses the edge of a mirrored picture", [](Scene& s) {
+             s.speck->from = {268, 146}, s.speck->to = {274, 152};
+         }},
+        {"a stretched picture grows by a pixel", [](Scene& s) { s.backdrop->to.x += 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +235,10 @@ TEST_F(DrawnAgainTest, AChangeAnywhereShowsAsIfDrawnWhole) {
         s.photo = AddSwatch("Photo", {243, 7}, {304, 50}, {1, 1, 1, 1});
         s.photo->picture = std::make_shared<Texture>(7, 5);
         for (size_t i = 0; i < s.photo->picture->rgb().size(); ++i) s.photo->picture->rgb()[i] = uint8_t(i * 37);
+        s.mirrored = AddSwatch("Mirrored", {240, 120}, {270, 150}, {1, 1, 1, 1});
+        s.mirrored->sprite = "sprites/food/dot";
+        s.mirrored->uv = {1, 0, 0, 1};
+        s.speck = AddSwatch("Speck", {190, 112}, {196, 118}, kRed);
         Frame();
         World::Step(1.0 / 60);
         c.change(s);
