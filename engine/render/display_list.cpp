@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/turned_pictures.h"
+
 namespace engine {
 
 namespace {
@@ -324,12 +326,22 @@ DisplayList::Region DisplayList::Changed(const DisplayList& before, const Displa
     return after.Settle(changed);
 }
 
-void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region,
-                       SDL_Color background) const {
-    for (const Box& b : region.boxes()) DrawBox(renderer, target, b, background);
+void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background,
+                       TurnedPictures* turned) const {
+    // Turned pictures are made before anything is drawn: making one draws on a target of its own.
+    if (turned)
+        for (const Op& op : ops_)
+            if (op.kind == Op::Kind::Copy && (op.angle != 0 || op.flip != SDL_FLIP_NONE) &&
+                std::any_of(region.boxes().begin(), region.boxes().end(),
+                            [&](const Box& b) { return b.Meets(op.bounds); })) {
+                TurnedPictures::Made made;
+                turned->Make(op.texture, op.src, op.dst, op.angle, op.flip, made);
+            }
+    for (const Box& b : region.boxes()) DrawBox(renderer, target, b, background, turned);
 }
 
-void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const {
+void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background,
+                          TurnedPictures* turned) const {
     region = region.Meet(screen());
     if (region.empty()) return;
     // What the topmost opaque cover hides is not drawn at all.
@@ -383,10 +395,16 @@ void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box regio
                 // An opaque picture at its size is a plain copy: blending it gives the same.
                 const bool plain = op.covers && mode == SDL_BLENDMODE_BLEND;
                 if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-                if (op.angle == 0 && op.flip == SDL_FLIP_NONE)
+                TurnedPictures::Made made;
+                if (op.angle == 0 && op.flip == SDL_FLIP_NONE) {
                     SDL_RenderCopy(renderer, t, &op.src, &op.dst);
-                else
+                } else if (turned && turned->Find(t, op.src, op.dst, op.angle, op.flip, made)) {
+                    SDL_SetTextureColorMod(made.texture, op.color.r, op.color.g, op.color.b);
+                    SDL_SetTextureAlphaMod(made.texture, op.color.a);
+                    SDL_RenderCopy(renderer, made.texture, nullptr, &made.at);
+                } else {
                     SDL_RenderCopyEx(renderer, t, &op.src, &op.dst, op.angle, nullptr, SDL_RendererFlip(op.flip));
+                }
                 if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(t, 255, 255, 255);
                 SDL_SetTextureAlphaMod(t, 255);

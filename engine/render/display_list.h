@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TurnedPictures;
+
 // A frame's drawing as a list, made before any pixel is touched: what changed since the
 // frame before can then be found, and only that part of a target that still holds the
 // frame before is drawn again, from the topmost opaque picture that covers it.
@@ -101,11 +103,14 @@ public:
     Box Settle(Box region) const;
     Region Settle(Region region) const;
     // Draws the list inside `region` (within the screen) on the renderer; `target`, when
-    // given, is the renderer's own surface, for the translucent fills SDL blends slowly.
-    void Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background) const;
+    // given, is the renderer's own surface, for the translucent fills SDL blends slowly;
+    // `turned`, when given, keeps the turned pictures of a software renderer made.
+    void Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background,
+              TurnedPictures* turned = nullptr) const;
 
 private:
-    void DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background) const;
+    void DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background,
+                 TurnedPictures* turned) const;
     Op& Add(Op::Kind kind, const Box& clip, Box bounds);
     void Seal(Op& op);
 

@@ -21,6 +21,7 @@
 #include "engine/render/text_cache.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
+#include "engine/render/turned_pictures.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ struct State {
     long cacheFrame = -1;  // the game frame the caches are in
     SpriteCache sprites;
     TextCache texts;
+    TurnedPictures turned;  // for a software target
     // This frame's list and the one before; `held` while the target still shows the one
     // before, so only what changed is drawn again.
     DisplayList lists[2];
@@ -180,6 +182,7 @@ void InstallOnce() {
         s.cacheFrame = -1;
         s.sprites.Clear();
         s.texts.Clear();
+        s.turned.Clear();
     });
     Capture::SetFrameSource([] { return Renderer::LastFrame(); });
     Capture::SetFrameRequester([] { Renderer::RequestFrame(); });
@@ -188,6 +191,7 @@ void InstallOnce() {
 void Bind(SDL_Renderer* renderer) {
     State& s = S();
     s.renderer = renderer;
+    s.turned.Bind(nullptr);  // made for a software target, when there is one
     s.sprites.Bind(renderer);
     s.texts.Bind(renderer);
     s.drawn = false;
@@ -386,6 +390,7 @@ void Renderer::DrawFrame() {
         if (s.cacheFrame >= 0) {
             s.sprites.EndFrame();
             s.texts.EndFrame();
+            s.turned.EndFrame();
         }
         s.cacheFrame = Time::frameCount();
     }
@@ -402,6 +407,7 @@ void Renderer::DrawFrame() {
         s.sprites.Prepare(wants.wanted);
     }
     SDL_Surface* target = s.headless ? s.surface : s.software ? SDL_GetWindowSurface(s.window) : nullptr;
+    s.turned.Bind(target ? s.renderer : nullptr);
     const DisplayList& before = s.lists[s.last];
     DisplayList& list = s.lists[s.last ^ 1];
     int width = 0, height = 0;
@@ -421,7 +427,8 @@ void Renderer::DrawFrame() {
     const bool held = target && s.held && s.heldTarget == target && target->w == width && target->h == height;
     const DisplayList::Region region = held ? DisplayList::Changed(before, list) : DisplayList::Region(list.screen());
     const auto byte = [](float v) { return Uint8(std::lround(v * 255)); };
-    list.Draw(s.renderer, target, region, {byte(kBackground.r), byte(kBackground.g), byte(kBackground.b), 255});
+    list.Draw(s.renderer, target, region, {byte(kBackground.r), byte(kBackground.g), byte(kBackground.b), 255},
+              target ? &s.turned : nullptr);
     s.last ^= 1;
     s.held = target != nullptr;
     s.heldTarget = target;
