@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -42,6 +43,7 @@ struct State {
     bool presented = false;
     // What the last drawn frame showed, so the window does not draw the same frame again.
     uint64_t signature = 0;
+    std::optional<uint64_t> nextSignature;  // this frame's, summed up before it was drawn
     bool stale = true;  // the window needs drawing whatever it shows (uncovered, new target)
     SDL_Window* window = nullptr;
     bool software = false;  // the window's renderer is SDL's own software one
@@ -169,9 +171,11 @@ void InstallOnce() {
         const bool requested = s.requested;
         s.requested = false;
         // The window shows what it showed: nothing moved, nothing to draw or present.
-        if (s.everyFrame && !requested && !s.headless && !s.stale && s.drawn && s.presented &&
-            FrameSignature() == s.signature)
-            return;
+        if (s.everyFrame && !requested && !s.headless && !s.stale && s.drawn && s.presented) {
+            const uint64_t now = FrameSignature();
+            if (now == s.signature) return;
+            s.nextSignature = now;  // what is about to be drawn: no need to sum it up again
+        }
         Renderer::DrawFrame();
     });
     World::AddResetHook([] {
@@ -435,9 +439,10 @@ void Renderer::DrawFrame() {
     s.unpresented.Add(region);
     SDL_GetRendererOutputSize(s.renderer, &s.drawnWidth, &s.drawnHeight);
     if (!s.headless) {
-        s.signature = FrameSignature();
+        s.signature = s.nextSignature ? *s.nextSignature : FrameSignature();
         s.stale = false;
     }
+    s.nextSignature.reset();
     s.drawn = true;
     s.drawnAt = Time::frameCount();
     s.presented = false;
