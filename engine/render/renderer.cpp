@@ -17,6 +17,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/display_list.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/raster_disk_cache.h"
 #include "engine/render/screen_draw_context.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
@@ -187,6 +188,8 @@ void InstallOnce() {
         s.sprites.Clear();
         s.texts.Clear();
         s.turned.Clear();
+        // What the world made is on disk before the next one (or the process's end) reads it.
+        RasterDiskCache::Flush();
     });
     Capture::SetFrameSource([] { return Renderer::LastFrame(); });
     Capture::SetFrameRequester([] { Renderer::RequestFrame(); });
@@ -353,6 +356,7 @@ void Renderer::Shutdown() {
     s.drawn = false;
     s.window = nullptr;
     s.software = false;
+    RasterDiskCache::Flush();
 }
 
 bool Renderer::ready() {

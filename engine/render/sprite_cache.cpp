@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/display_list.h"
+#include "engine/render/raster_disk_cache.h"
 #include "engine/render/sprite_info.h"
 #include "engine/render/svg_raster.h"
 #include "engine/render/texture.h"
@@ -73,20 +74,63 @@ struct SpriteCache::State {
         if (reported.insert(path).second) Log::Error(message);
     }
 
-    SDL_Texture* Make(SDL_Surface* surface, size_t& outBytes) {
-        // An opaque picture (a backdrop) in the target's channel order copies as a block;
-        // one with see-through pixels keeps its own, which SDL blends as it always did.
-        const bool opaque = DisplayList::Opaque(surface);
-        SDL_Surface* argb = nullptr;
-        if (opaque && surface->format->BytesPerPixel == 4 && surface->format->Amask &&
+    // A picture as the target takes it, and whether it is opaque: an opaque one (a backdrop)
+    // in the target's channel order copies as a block; one with see-through pixels keeps its
+    // own, which SDL blends as it always did.
+    struct Ready {
+        SDL_Surface* owned = nullptr;
+        RasterDiskCache::Picture kept;  // or the disk's, as it was made before
+        bool opaque = false;
+
+        Ready() = default;
+        Ready(Ready&& o) noexcept : owned(std::exchange(o.owned, nullptr)), kept(std::move(o.kept)), opaque(o.opaque) {}
+        Ready& operator=(Ready&& o) noexcept {
+            std::swap(owned, o.owned);
+            kept = std::move(o.kept);
+            opaque = o.opaque;
+            return *this;
+        }
+        ~Ready() {
+            if (owned) SDL_FreeSurface(owned);
+        }
+        SDL_Surface* surface() const { return owned ? owned : kept.surface(); }
+        explicit operator bool() const { return surface() != nullptr; }
+    };
+
+    static Ready ForTarget(SDL_Surface* surface) {
+        Ready ready;
+        ready.owned = surface;
+        if (!surface) return ready;
+        ready.opaque = DisplayList::Opaque(surface);
+        if (ready.opaque && surface->format->BytesPerPixel == 4 && surface->format->Amask &&
             surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-            argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) surface = argb;
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(surface);
+                ready.owned = argb;
+            }
+        return ready;
+    }
+
+    static Ready FromDisk(RasterDiskCache::Picture picture) {
+        Ready ready;
+        ready.opaque = picture.opaque();
+        ready.kept = std::move(picture);
+        return ready;
+    }
+
+    // A rasterised picture made ready, and kept on disk under the key when there is one.
+    static Ready Finish(SDL_Surface* made, const RasterDiskCache::Key* key) {
+        Ready ready = ForTarget(made);
+        if (ready && key) RasterDiskCache::Store(*key, ready.surface(), ready.opaque);
+        return ready;
+    }
+
+    SDL_Texture* Make(const Ready& ready, size_t& outBytes) {
+        SDL_Surface* surface = ready.surface();
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        DisplayList::Tag(t, opaque);
+        DisplayList::Tag(t, ready.opaque);
         outBytes = size_t(surface->w) * surface->h * 4;
-        if (argb) SDL_FreeSurface(argb);
         return t;
     }
 
@@ -127,37 +171,37 @@ struct SpriteCache::State {
         }
     }
 
-    // The SVG rasterised at rw x rh (made whole, or in bands the caller made) and brought to
-    // exactly w x h, so drawing it is a copy without scaling. Touches nothing shared.
-    static SDL_Surface* Finish(SvgRaster& raster, int w, int h) {
-        SDL_Surface* raw = raster.Take();
-        if (!raw || (raw->w == w && raw->h == h)) return raw;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, raw->format->format);
-        if (out && SDL_SoftStretchLinear(raw, nullptr, out, nullptr) != 0) {
-            SDL_FreeSurface(out);
-            out = nullptr;
-        }
-        SDL_FreeSurface(raw);
-        return out;
+    // The key the picture is kept on disk by; false when it is not kept (the cache is off, or
+    // the file cannot be read and the rasteriser will say why).
+    static bool KeyFor(const SvgRaster& raster, int w, int h, int rw, int rh, RasterDiskCache::Key& key) {
+        if (!RasterDiskCache::enabled() || raster.bytes().empty()) return false;
+        key = RasterDiskCache::KeyOf(raster.bytes(), rw, rh, w, h);
+        return true;
     }
 
-    static SDL_Surface* RasteriseSvg(const std::string& file, int w, int h, int rw, int rh) {
+    // The SVG at exactly w x h (rasterised at rw x rh, its own shape), as made before when
+    // the disk has it.
+    static Ready RasteriseSvg(const std::string& file, int w, int h, int rw, int rh) {
         SvgRaster raster(file, rw, rh);
+        RasterDiskCache::Key key;
+        const bool kept = KeyFor(raster, w, h, rw, rh, key);
+        if (kept)
+            if (RasterDiskCache::Picture made = RasterDiskCache::Load(key)) return FromDisk(std::move(made));
         raster.MakeAll(Threads());
-        return Finish(raster, w, h);
+        return Finish(raster.Take(w, h), kept ? &key : nullptr);
     }
 
     static int Threads() { return int(std::max(1u, std::min(std::thread::hardware_concurrency(), 8u))); }
 
-    static SDL_Surface* RasteriseSvg(const Sprite& sprite, const std::string& file, int w, int h) {
+    static Ready RasteriseSvg(const Sprite& sprite, const std::string& file, int w, int h) {
         int rw = 0, rh = 0;
         RasterSize(sprite, w, h, rw, rh);
         return RasteriseSvg(file, w, h, rw, rh);
     }
 
-    void Keep(Picture& pic, SDL_Surface* surface) {
+    void Keep(Picture& pic, const Ready& ready) {
         pic.used = frame;
-        pic.texture = Make(surface, pic.bytes);
+        pic.texture = Make(ready, pic.bytes);
         bytes += pic.bytes;
         ++rasterised;
     }
@@ -168,13 +212,12 @@ struct SpriteCache::State {
         Picture& pic = it->second;
         pic.used = frame;
         if (!added) return pic.texture;
-        SDL_Surface* surface = w == 0 ? IMG_Load(file.c_str()) : RasteriseSvg(sprite, file, w, h);
-        if (!surface) {
+        const Ready ready = w == 0 ? ForTarget(IMG_Load(file.c_str())) : RasteriseSvg(sprite, file, w, h);
+        if (!ready) {
             ReportOnce(sprite.path(), Str("sprite ", sprite.path(), ": cannot read ", file, ": ", IMG_GetError()));
             return nullptr;  // the empty entry stays, so the file is not read again every frame
         }
-        Keep(pic, surface);
-        SDL_FreeSurface(surface);
+        Keep(pic, ready);
         return pic.texture;
     }
 
@@ -273,6 +316,9 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
         std::string file;
         int w, h, rw, rh;
         std::unique_ptr<SvgRaster> raster;
+        RasterDiskCache::Key key;
+        bool keep = false;
+        State::Ready ready;  // from the disk, or once made
     };
     std::vector<Job> jobs;
     std::set<State::Key> seen;
@@ -282,9 +328,11 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
         const int w = std::clamp(int(std::lround(want.width)), 1, kLargest);
         const int h = std::clamp(int(std::lround(want.height)), 1, kLargest);
         if (s.files.count({*file, w, h}) || !seen.insert({*file, w, h}).second) continue;
-        Job job{*file, w, h, 0, 0, nullptr};
+        Job job{*file, w, h, 0, 0, nullptr, {}, false, {}};
         State::RasterSize(want.sprite, w, h, job.rw, job.rh);
         job.raster = std::make_unique<SvgRaster>(job.file, job.rw, job.rh);
+        job.keep = State::KeyFor(*job.raster, w, h, job.rw, job.rh, job.key);
+        if (job.keep) job.ready = State::FromDisk(RasterDiskCache::Load(job.key));
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return 0;
@@ -297,6 +345,7 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
     };
     std::vector<Task> tasks;
     for (size_t j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].ready) continue;
         const int bands = jobs[j].raster->Plan();
         for (int b = 0; b < bands; ++b) tasks.push_back({j, b, long(jobs[j].rw) * jobs[j].rh / bands});
     }
@@ -313,10 +362,9 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
     int made = 0;
     // Textures are made on this thread; a file that failed is left to the draw, which says why.
     for (Job& job : jobs) {
-        SDL_Surface* surface = State::Finish(*job.raster, job.w, job.h);
-        if (!surface) continue;
-        s.Keep(s.files[{job.file, job.w, job.h}], surface);
-        SDL_FreeSurface(surface);
+        if (!job.ready) job.ready = State::Finish(job.raster->Take(job.w, job.h), job.keep ? &job.key : nullptr);
+        if (!job.ready) continue;
+        s.Keep(s.files[{job.file, job.w, job.h}], job.ready);
         ++made;
     }
     return made;

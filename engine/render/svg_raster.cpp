@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -50,7 +52,13 @@ std::string Format(float v) {
 }  // namespace
 
 SvgRaster::SvgRaster(std::string file, int width, int height)
-    : file_(std::move(file)), width_(width), height_(height) {}
+    : file_(std::move(file)), width_(width), height_(height) {
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text_ = buffer.str();
+    read_ = !text_.empty();
+}
 
 SvgRaster::~SvgRaster() {
     for (SDL_Surface* s : made_)
@@ -62,10 +70,6 @@ int SvgRaster::Plan() {
     const long pixels = long(width_) * height_;
     const int want = int(std::min<long>(kMostBands, pixels / kBandPixels));
     if (want < 2) return 1;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text_ = buffer.str();
     const size_t open = text_.find("<svg");
     const size_t close = open == std::string::npos ? open : text_.find('>', open);
     if (close == std::string::npos) return 1;
@@ -151,7 +155,8 @@ void SvgRaster::MakeAll(int threads) {
 }
 
 SDL_Surface* SvgRaster::Whole() const {
-    SDL_RWops* rw = SDL_RWFromFile(file_.c_str(), "rb");
+    // A file that could not be read is opened again, so SDL says why.
+    SDL_RWops* rw = read_ ? SDL_RWFromConstMem(text_.data(), int(text_.size())) : SDL_RWFromFile(file_.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width_, height_);
     SDL_RWclose(rw);
@@ -175,6 +180,34 @@ SDL_Surface* SvgRaster::Take() {
                         static_cast<const uint8_t*>(s->pixels) + size_t(y - rows_[b]) * s->pitch, size_t(w_) * 4);
     }
     return out;
+}
+
+SDL_Surface* SvgRaster::Take(int width, int height) {
+    SDL_Surface* raw = Take();
+    if (!raw || (raw->w == width && raw->h == height)) return raw;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, raw->format->format);
+    if (out && SDL_SoftStretchLinear(raw, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(raw);
+    return out;
+}
+
+uint64_t SvgRaster::Version() {
+    static const uint64_t version = [] {
+        SDL_version sdl{};
+        SDL_GetVersion(&sdl);
+        const SDL_version* image = IMG_Linked_Version();
+        // This file's own hash, from the build; a change to how it cuts or joins is a new version.
+        const std::string text = Str(PLATTERLY_RASTER_SOURCE, " ", kBandPixels, " ", kMostBands, " SDL ",
+                                     int(sdl.major), ".", int(sdl.minor), ".", int(sdl.patch), " SDL_image ",
+                                     int(image->major), ".", int(image->minor), ".", int(image->patch));
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+        return h;
+    }();
+    return version;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace engine {
 // An SVG file rasterised as SDL_image does it, fitted inside a size keeping its shape; a big
 // one can be cut into bands of rows, each made on a thread of its own from the same file
 // with its view box moved down, and joined after. A file whose root does not scale evenly
-// (or has no view box) is made whole.
+// (or has no view box) is made whole. The file is read once, when the raster is made.
 class SvgRaster {
 public:
     SvgRaster(std::string file, int width, int height);
@@ -25,6 +26,14 @@ public:
     void Make(int band);
     // The whole picture, owned by the caller; null when it cannot be made.
     SDL_Surface* Take();
+    // The same brought to exactly width x height (smoothly stretched when its shape differs).
+    SDL_Surface* Take(int width, int height);
+
+    // The file's bytes; empty when it could not be read.
+    const std::string& bytes() const { return text_; }
+    // What decides the pixels besides the file and the sizes: this code and the libraries
+    // that draw. Pictures kept from another version are not this one's.
+    static uint64_t Version();
 
     // A band is about this many pixels, and a picture is cut into at most kMostBands.
     static constexpr long kBandPixels = 160 * 1024;
@@ -40,6 +49,7 @@ private:
     std::string file_;
     int width_, height_;
     std::string text_;
+    bool read_ = false;
     std::vector<int> rows_;  // band b covers rows rows_[b] .. rows_[b + 1]
     std::vector<SDL_Surface*> made_;
     int w_ = 0, h_ = 0;  // the picture's size as SDL_image fits it

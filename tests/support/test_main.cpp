@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/raster_disk_cache.h"
 
 namespace {
 // A test fails when the code under test logged an error it did not declare with
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
     std::string temp = (std::filesystem::temp_directory_path() / "platterly-tests-XXXXXX").string();
     const bool own = ::mkdtemp(temp.data()) != nullptr;
     if (own) ::setenv("TEST_TMPDIR", temp.c_str(), 1);
+    // Rasterised pictures are kept beside the test programs, in the build, rather than in the
+    // user's cache: every test process of a run shares them, so each is made once, and they go
+    // with the build. PLATTERLY_RASTER_CACHE still moves them, or turns them off.
+    if (!std::getenv("PLATTERLY_RASTER_CACHE")) {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        engine::RasterDiskCache::SetFolder(ec ? std::string() : (self.parent_path() / "raster-cache").string());
+    }
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     if (own) std::filesystem::remove_all(temp, ignored);
