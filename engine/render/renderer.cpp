@@ -16,6 +16,7 @@
 #include "engine/platform/notice.h"
 #include "engine/platform/screen.h"
 #include "engine/render/display_list.h"
+#include "engine/render/gpu_probe.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/raster_disk_cache.h"
 #include "engine/render/screen_draw_context.h"
@@ -311,13 +312,18 @@ bool Renderer::InitForWindow(void* sdlWindow, std::string& why) {
     InstallOnce();
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // Presents paced to the display where there is one.
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r && SoftwareGl(r) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-        // Without a GPU the GL driver rasterises on the CPU, slower (and with many more
-        // threads) than SDL's own software renderer.
-        SDL_DestroyRenderer(r);
-        r = nullptr;
+    // A driver asked for by name is taken as it is; otherwise a GPU's, where there may be one.
+    const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* r = nullptr;
+    if (asked || GpuProbe::MayHaveGpu()) {
+        // Presents paced to the display where there is one.
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (r && SoftwareGl(r) && !asked) {
+            // The GL driver rasterises on the CPU after all, slower (and with many more
+            // threads) than SDL's own software renderer.
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
     }
     if (!r) {
         // SDL would show a software renderer's picture through an accelerated one, here that
