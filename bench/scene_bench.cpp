@@ -1,7 +1,8 @@
 // The game's own scenes through the play driver, as the window runs them: one frame of each
 // scene of the build list (simulated, then drawn), the first frame after a load, a shot and a
 // whole play; what a long game holds after many loads. New scenes of the build list join by
-// themselves.
+// themselves. Pictures are rasterised anew, never taken from the disk cache, except where a
+// bench says so.
 //
 //   build/release/bench/platterly_bench --benchmark_filter=Scene
 //   build/release/bench/platterly_bench --benchmark_filter='Loads/Fries'
@@ -22,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/drive/driver.h"
 #include "engine/drive/play_script.h"
+#include "engine/render/raster_disk_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frame/constants.h"
@@ -194,26 +196,35 @@ void Shot(benchmark::State& state) {
 }
 
 // A whole play from the splash, with its shots; `ratio` is simulated seconds per wall second.
-void Play(benchmark::State& state, const std::string& file) {
+// With `kept`, the pictures come from a disk cache of the bench's own, filled by a run before
+// the timed ones, as on every start of the game but the first; without, each run rasterises.
+void Play(benchmark::State& state, const std::string& file, bool kept) {
     engine::PlayScript script;
     std::string why;
     if (!script.Load(file, why)) {
         state.SkipWithError(why.c_str());
         return;
     }
-    double simulated = 0, wall = 0;
-    for (auto _ : state) {
+    TempDir cache;
+    auto run = [&](double& simulated, double& wall) {
         Game g;
         std::ostringstream out;
         const auto t0 = Clock::now();
         const int code = script.Run(*g.driver, out);
         wall += Seconds(t0);
         simulated += g.driver->now();
-        if (code != 0) {
-            state.SkipWithError(("the play failed: " + out.str()).c_str());
-            return;
-        }
+        if (code != 0) state.SkipWithError(("the play failed: " + out.str()).c_str());
+        return code == 0;
+    };
+    double simulated = 0, wall = 0;
+    if (kept) {
+        engine::RasterDiskCache::SetFolder(cache.path.string());
+        double ignored = 0;
+        if (!run(ignored, ignored)) return;
     }
+    for (auto _ : state)
+        if (!run(simulated, wall)) break;
+    engine::RasterDiskCache::SetFolder("");
     state.counters["ratio"] = wall > 0 ? simulated / wall : 0;
 }
 
@@ -277,7 +288,9 @@ void RegisterSceneBenches() {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Shot", Shot)->Iterations(20)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Play/tea", Play, std::string(PLATTERLY_PLAYS_DIR) + "/tea.play")
+    const std::string tea = std::string(PLATTERLY_PLAYS_DIR) + "/tea.play";
+    benchmark::RegisterBenchmark("Play/tea", Play, tea, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Play/tea (rasterising)", Play, tea, false)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
 }
@@ -286,6 +299,8 @@ void RegisterSceneBenches() {
 
 int main(int argc, char** argv) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    // The benches measure rasterising, so nothing comes from the disk unless one asks.
+    engine::RasterDiskCache::SetFolder("");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterSceneBenches();

@@ -32,7 +32,7 @@ namespace {
 constexpr char kMagic[8] = {'P', 'L', 'T', 'R', 'P', 'X', '0', '1'};
 constexpr const char* kSuffix = ".px";
 // Past this, a picture waits for the ones before it to be written rather than pile up.
-constexpr size_t kMostQueued = size_t(48) << 20;
+constexpr size_t kMostQueued = size_t(16) << 20;
 // An entry used again is marked as used at most this often, so a hit rarely writes.
 constexpr time_t kTouchSeconds = 3600;
 // A temporary file this old is left from a write that never finished.

@@ -38,7 +38,7 @@ public:
     static bool enabled() { return !folder().empty(); }
     // The most the folder holds, in bytes.
     static void SetLimit(uint64_t bytes);
-    static constexpr uint64_t kDefaultLimit = uint64_t(256) << 20;
+    static constexpr uint64_t kDefaultLimit = uint64_t(512) << 20;
 
     // A picture read back. Its pixels are the file's, mapped while it lives: a texture made
     // from it copies them once.
