@@ -57,7 +57,6 @@ SvgRaster::SvgRaster(std::string file, int width, int height)
     std::stringstream buffer;
     buffer << in.rdbuf();
     text_ = buffer.str();
-    read_ = !text_.empty();
 }
 
 SvgRaster::~SvgRaster() {
@@ -156,7 +155,7 @@ void SvgRaster::MakeAll(int threads) {
 
 SDL_Surface* SvgRaster::Whole() const {
     // A file that could not be read is opened again, so SDL says why.
-    SDL_RWops* rw = read_ ? SDL_RWFromConstMem(text_.data(), int(text_.size())) : SDL_RWFromFile(file_.c_str(), "rb");
+    SDL_RWops* rw = !text_.empty() ? SDL_RWFromConstMem(text_.data(), int(text_.size())) : SDL_RWFromFile(file_.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width_, height_);
     SDL_RWclose(rw);

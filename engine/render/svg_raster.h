@@ -49,7 +49,6 @@ private:
     std::string file_;
     int width_, height_;
     std::string text_;
-    bool read_ = false;
     std::vector<int> rows_;  // band b covers rows rows_[b] .. rows_[b + 1]
     std::vector<SDL_Surface*> made_;
     int w_ = 0, h_ = 0;  // the picture's size as SDL_image fits it
