@@ -7,11 +7,8 @@
 
 namespace engine {
 
+#ifdef __linux__
 namespace {
-
-bool StartsWith(const std::string& s, const char* head) {
-    return s.rfind(head, 0) == 0;
-}
 
 // As Mesa reads its yes-or-no settings.
 bool Yes(const char* value) {
@@ -29,6 +26,7 @@ bool SoftwareAsked() {
 }
 
 }  // namespace
+#endif
 
 bool GpuProbe::MayHaveGpu(const std::string& devices) {
 #ifdef __linux__
@@ -36,8 +34,9 @@ bool GpuProbe::MayHaveGpu(const std::string& devices) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(devices) / "dri", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (StartsWith(name, "card") || StartsWith(name, "renderD")) return true;
+        // Only a driver that renders has a render node; a display's own (simpledrm, a
+        // virtual machine's screen) has a card alone, and Mesa draws on the CPU there.
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
     }
     return fs::exists(fs::path(devices) / "nvidiactl", ec);
 #else

@@ -9,7 +9,7 @@ namespace engine {
 // its threads running for the life of the game.
 class GpuProbe {
 public:
-    // On Linux, a GPU shows as a DRM node (dri/card*, dri/renderD*) or NVIDIA's own node in
+    // On Linux, a GPU shows as a DRM render node (dri/renderD*) or NVIDIA's own node in
     // `devices`; Mesa asked to draw in software (LIBGL_ALWAYS_SOFTWARE, GALLIUM_DRIVER) has
     // none to give. Elsewhere the driver itself is asked.
     static bool MayHaveGpu(const std::string& devices = "/dev");
