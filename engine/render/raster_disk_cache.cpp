@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
@@ -354,18 +355,18 @@ void RasterDiskCache::Picture::Release() {
     mapped_ = 0;
 }
 
-RasterDiskCache::Picture RasterDiskCache::Load(const Key& key) {
+// Reads and checks the entry at `path`; touches nothing shared but the counts, so entries open
+// side by side. `wrong` says why one that was there cannot be trusted (it is removed).
+RasterDiskCache::Picture RasterDiskCache::Open(const Key& key, const std::string& path, const char*& wrong) {
     State& s = S();
     Picture picture;
-    if (!enabled()) return picture;
-    const std::string path = PathOf(key);
+    wrong = nullptr;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::lock_guard lock(s.mutex);
         ++s.counts.misses;
         return picture;
     }
-    const char* wrong = nullptr;
     struct stat st{};
     Header h{};
     if (::fstat(fd, &st) != 0 || uint64_t(st.st_size) < sizeof h) {
@@ -395,12 +396,35 @@ RasterDiskCache::Picture RasterDiskCache::Load(const Key& key) {
         picture = Picture();
         ::unlink(path.c_str());
         ++s.counts.rejected;
-        Log::Info(Str("rasterised picture ", path, " was ", wrong, "; it is made again"));
         return picture;
     }
     picture.opaque_ = h.opaque != 0;
     ++s.counts.hits;
     return picture;
+}
+
+RasterDiskCache::Picture RasterDiskCache::Load(const Key& key) {
+    std::vector<Picture> pictures = LoadAll({key}, 1);
+    return std::move(pictures[0]);
+}
+
+std::vector<RasterDiskCache::Picture> RasterDiskCache::LoadAll(const std::vector<Key>& keys, int threads) {
+    std::vector<Picture> pictures(keys.size());
+    if (!enabled()) return pictures;
+    std::vector<std::string> paths;
+    for (const Key& key : keys) paths.push_back(PathOf(key));
+    std::vector<const char*> wrong(keys.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < keys.size();) pictures[i] = Open(keys[i], paths[i], wrong[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min(threads, int(keys.size())); ++i) helpers.emplace_back(work);
+    work();
+    for (auto& helper : helpers) helper.join();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (wrong[i]) Log::Info(Str("rasterised picture ", paths[i], " was ", wrong[i], "; it is made again"));
+    return pictures;
 }
 
 void RasterDiskCache::Store(const Key& key, const SDL_Surface* surface, bool opaque) {

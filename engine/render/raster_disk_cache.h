@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -65,6 +66,8 @@ public:
     // The picture kept for the key; empty when there is none to trust (a damaged one is
     // removed, so it is written anew).
     static Picture Load(const Key& key);
+    // The same for many, read and checked side by side on up to `threads` threads.
+    static std::vector<Picture> LoadAll(const std::vector<Key>& keys, int threads);
     // Keeps a copy of a 32-bit picture for the key, and whether it is opaque; it is written
     // in the background.
     static void Store(const Key& key, const SDL_Surface* surface, bool opaque);
@@ -81,6 +84,9 @@ public:
         long written = 0;
     };
     static Counts counts();
+
+private:
+    static Picture Open(const Key& key, const std::string& path, const char*& wrong);
 };
 
 }  // namespace engine

@@ -332,11 +332,17 @@ int SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
         State::RasterSize(want.sprite, w, h, job.rw, job.rh);
         job.raster = std::make_unique<SvgRaster>(job.file, job.rw, job.rh);
         job.keep = State::KeyFor(*job.raster, w, h, job.rw, job.rh, job.key);
-        if (job.keep) job.ready = State::FromDisk(RasterDiskCache::Load(job.key));
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return 0;
     const int threads = State::Threads();
+    // What was made before comes from the disk, read and checked side by side too.
+    std::vector<RasterDiskCache::Key> keys;
+    std::vector<Job*> kept;
+    for (Job& job : jobs)
+        if (job.keep) keys.push_back(job.key), kept.push_back(&job);
+    std::vector<RasterDiskCache::Picture> found = RasterDiskCache::LoadAll(keys, threads);
+    for (size_t i = 0; i < kept.size(); ++i) kept[i]->ready = State::FromDisk(std::move(found[i]));
     // A big picture (a backdrop) is cut into bands, so it is not the one all wait for.
     struct Task {
         size_t job;
