@@ -73,10 +73,12 @@ std::string KeyList(const std::vector<std::string>& keys) {
 
 void WarnOfStrayKeys(const Loaded& l, const Json& doc, const std::vector<std::string>& repeated) {
     std::vector<std::string> unknown;
-    for (const auto& [key, value] : doc.items())
+    for (const auto& item : doc.items()) {
+        const std::string& key = item.key();
         if (std::none_of(std::begin(kKnownKeys), std::end(kKnownKeys),
                          [&](const char* k) { return key == k; }))
             unknown.push_back(key);
+    }
     if (!unknown.empty())
         Log::Warning(Str(l.path, ": ", unknown.size() == 1 ? "setting " : "settings ", KeyList(unknown),
                          unknown.size() == 1 ? " is not one" : " are not ones", " the game reads; ignored"));
