@@ -1,11 +1,18 @@
 #include "game/frame/done_items.h"
 
+#include <set>
+#include <sstream>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/session_store.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
+#include "game/frame/constants.h"
+#include "game/frame/dish_record.h"
 
 namespace game {
 
@@ -13,6 +20,119 @@ using engine::GameObject;
 using engine::Log;
 using engine::Str;
 using engine::Transform;
+
+namespace {
+
+// The first line of a kept run; another means a run this build cannot read.
+constexpr const char* kRunHeader = "platterly run 1";
+
+struct DoneFlag {
+    const char* name;
+    bool* done;
+};
+
+const std::vector<DoneFlag>& DoneFlags() {
+    static const std::vector<DoneFlag> flags = {
+        {"teaDone", &Constants::teaDone},
+        {"noodlesDone", &Constants::noodlesDone},
+        {"soupDone", &Constants::soupDone},
+        {"dumplingsDone", &Constants::dumplingsDone},
+        {"springRollsDone", &Constants::springRollsDone},
+        {"soupNoodlesDone", &Constants::soupNoodlesDone},
+        {"riceDone", &Constants::riceDone},
+        {"orangeChickenDone", &Constants::orangeChickenDone},
+    };
+    return flags;
+}
+
+// The dishes made in this run rather than taken from the template: only they need keeping.
+struct Run {
+    std::set<std::string> handed;
+    bool resumed = false;
+};
+
+Run& TheRun() {
+    static Run run;
+    return run;
+}
+
+const bool kResetHook = (engine::World::AddResetHook([] { TheRun() = {}; }), true);
+
+bool AnyDone() {
+    for (const DoneFlag& f : DoneFlags())
+        if (*f.done) return true;
+    return false;
+}
+
+// Reads a kept run back into the game; false, with the reason, leaves the game as it was.
+bool Restore(const std::string& text, const std::string& who, std::string& why) {
+    std::istringstream lines(text);
+    std::string header, done;
+    std::getline(lines, header);
+    std::getline(lines, done);
+    if (header != kRunHeader) {
+        why = Str("it starts \"", header.substr(0, 40), "\", not \"", kRunHeader, "\"");
+        return false;
+    }
+    std::istringstream words(done);
+    std::string word;
+    words >> word;
+    if (word != "done") {
+        why = "its second line does not say which dishes are done";
+        return false;
+    }
+    std::vector<bool*> flags;
+    while (words >> word) {
+        bool* flag = nullptr;
+        for (const DoneFlag& f : DoneFlags())
+            if (word == f.name) flag = f.done;
+        if (!flag) {
+            why = Str("no dish is done as \"", word, "\"");
+            return false;
+        }
+        flags.push_back(flag);
+    }
+    std::vector<GameObject*> dishes;
+    const std::string rest = text.substr(std::min(text.size(), header.size() + done.size() + 2));
+    if (!DishRecord::Read(rest, nullptr, dishes, why)) {
+        why = "its dishes, " + why;
+        return false;
+    }
+    for (bool* flag : flags) *flag = true;
+    for (GameObject* dish : dishes) DoneItems::Hand(dish, who);
+    return true;
+}
+
+void Resume(const std::string& who) {
+    Run& run = TheRun();
+    if (run.resumed) return;
+    run.resumed = true;
+    // A run under way is the game's own; only a table with nothing done yet takes one back.
+    if (DoneItems::Find() || AnyDone()) return;
+    const std::string text = engine::SessionStore::Get(DoneItems::kRunKey);
+    if (text.empty()) return;
+    std::string why;
+    if (!Restore(text, who, why)) {
+        Log::Warning(Str(who, ": the run kept for this page cannot be read back (", why, "); the table starts afresh"));
+        return;
+    }
+    Log::Info(Str(who, ": the run kept for this page came back"));
+}
+
+void Keep(const GameObject* container) {
+    std::string text = Str(kRunHeader, "\ndone");
+    for (const DoneFlag& f : DoneFlags())
+        if (*f.done) text += Str(" ", f.name);
+    text += "\n";
+    const Transform* box = container ? container->transform() : nullptr;
+    for (int i = 0; box && i < box->childCount(); ++i) {
+        const GameObject* dish = box->GetChild(i)->gameObject();
+        if (TheRun().handed.count(dish->name()) && !dish->IsDestroying()) DishRecord::Write(dish, text);
+    }
+    engine::SessionStore::Set(DoneItems::kRunKey, text);
+}
+
+}  // namespace
 
 GameObject* DoneItems::Find() {
     GameObject* found = nullptr;
@@ -60,12 +180,20 @@ bool DoneItems::Hand(GameObject* dish, const std::string& who) {
         stock->SetParent(nullptr, false);
         engine::Destroy(stock->gameObject());
     }
+    TheRun().handed.insert(dish->name());
     dish->SetActive(false);
     dish->transform()->SetParent(box, false);
     dish->transform()->SetSiblingIndex(place);
     box->SetParent(nullptr, true);
     engine::DontDestroyOnLoad(container);
     return true;
+}
+
+GameObject* DoneItems::ForTable(const std::string& who) {
+    Resume(who);
+    GameObject* container = FindOrMake(who);
+    Keep(container);
+    return container;
 }
 
 }  // namespace game

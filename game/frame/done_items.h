@@ -29,6 +29,13 @@ public:
     // waits inactive until the table places it; the container outlives the scene. False, with
     // an error naming `who`, when there is no dish or no container.
     static bool Hand(engine::GameObject* dish, const std::string& who);
+
+    // The container for the table: first, once per run and only while nothing is done yet, the
+    // run kept past a reload of the page comes back (which dishes are done, and each dish handed
+    // in as it was made); then the run as it stands now is kept again. Null as for FindOrMake.
+    static engine::GameObject* ForTable(const std::string& who);
+    // Where the run is kept (engine::SessionStore).
+    static constexpr const char* kRunKey = "Run";
 };
 
 }  // namespace game

@@ -203,7 +203,7 @@ void SelectionScene::ParkDoneItems() {
 }
 
 void SelectionScene::FindOrMakeDoneItems() {
-    doneItems = DoneItems::FindOrMake("SelectionScene");
+    doneItems = DoneItems::ForTable("SelectionScene");
 }
 
 void SelectionScene::SetUpFinalItem(engine::Transform* finalItem, engine::GameObject* button) {

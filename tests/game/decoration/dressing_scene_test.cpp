@@ -17,6 +17,8 @@
 #include "game/decoration/decoration_item.h"
 #include "game/decoration/decoration_sub_item.h"
 #include "game/frame/constants.h"
+#include "engine/platform/session_store.h"
+#include "game/frame/dish_record.h"
 #include "game/frame/done_items.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
@@ -202,6 +204,55 @@ TEST_F(DressingSceneTest, TheTableShowsAndFeedsTheDecoratedDish) {
     EXPECT_FALSE(flag->GetComponent<game::DecorationSubItem>()->enabled());
     ASSERT_TRUE(Drag("2-Flag", "Canvas/Frame/Settings Button"));
     EXPECT_EQ(flag->transform()->anchoredPosition(), at);
+}
+
+// A reload of the page at the table: the served dish comes back as it stood, toppings, plate,
+// turns and all, with the tea done before it; a new run of the program starts a fresh table.
+TEST_F(DressingSceneTest, TheServedDishOutlivesAReloadOfThePage) {
+    auto text = [](const GameObject* dish) {
+        std::string out;
+        game::DishRecord::Write(dish, out);
+        return out;
+    };
+    auto table = [&] {
+        EXPECT_TRUE(h.LoadScene("Selection Scene"));
+        h.Advance(0.6);
+        return h.Find("SceneManager")->GetComponent<game::SelectionScene>();
+    };
+    ComeFromTheTable();
+    Open();
+    Choose("Plates", 4);
+    GameObject* flag = Choose("Flags", 2);
+    ASSERT_NE(flag, nullptr);
+    flag->transform()->SetAnchoredPosition({-42.5f, 17.25f});
+    flag->transform()->SetLocalEulerAngles({0, 0, 10});
+    flag->transform()->SetLocalScale({1.21f, 1.21f, 1});
+    ASSERT_TRUE(Tap("Next Button"));
+    ASSERT_TRUE(LeaveFor("Rice Eating Scene"));
+    game::Constants::teaDone = game::Constants::riceDone = true;
+    ASSERT_EQ(table()->placedCount(), 2);
+    const std::string served = text(h.Find("Final Rice"));
+    ASSERT_NE(served.find("Toppings"), std::string::npos);
+
+    const std::string kept = engine::SessionStore::Get(DoneItems::kRunKey);
+    engine::World::Reset();
+    EXPECT_TRUE(engine::SessionStore::Get(DoneItems::kRunKey).empty()) << "a new run keeps nothing";
+    engine::SessionStore::Set(DoneItems::kRunKey, kept);
+    auto* again = table();
+    EXPECT_EQ(again->placedCount(), 2);
+    EXPECT_TRUE(game::Constants::teaDone);
+    EXPECT_EQ(text(h.Find("Final Rice")), served);
+    // Eaten at the feast like the dish it was.
+    game::Constants::allItemsDone = true;
+    ASSERT_TRUE(Tap("Next Arrow"));
+    h.Advance(0.8);
+    Transform* bites = h.Find("Final Rice")->transform()->Find("Bites");
+    const int before = bites->childCount();
+    ASSERT_TRUE(Tap("Final Rice"));
+    EXPECT_EQ(bites->childCount(), before + 1);
+
+    engine::World::Reset();
+    EXPECT_EQ(table()->placedCount(), 0);
 }
 
 // Leaving by home or restart keeps the dish out of the finished dishes: the stock rice stays.
