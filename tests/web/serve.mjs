@@ -11,6 +11,7 @@ const types = {
   ".js": "text/javascript; charset=utf-8",
   ".mjs": "text/javascript; charset=utf-8",
   ".json": "application/json; charset=utf-8",
+  ".webmanifest": "application/manifest+json; charset=utf-8",
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",  // streaming compile refuses anything else
   ".data": "application/octet-stream",
@@ -27,6 +28,17 @@ const packed = new Set([".png", ".jpg", ".ogg", ".ico"]);
 function isInside(root, full) {
   const rel = path.relative(root, full);
   return !(rel === ".." || rel.startsWith(".." + path.sep) || path.isAbsolute(rel));
+}
+
+// Whether the browser's copy, by the validators it sent, is the one `etag` and `modified` name.
+export function stillFresh(headers, etag, modified) {
+  const match = headers["if-none-match"];
+  if (match !== undefined) {
+    const weak = (tag) => tag.trim().replace(/^W\//, "");
+    return match.trim() === "*" || match.split(",").some((tag) => weak(tag) === weak(etag));
+  }
+  const since = Date.parse(headers["if-modified-since"] || "");
+  return Number.isFinite(since) && Math.floor(modified.getTime() / 1000) * 1000 <= since;
 }
 
 // The folder's path for a request's, or null when it is not inside the folder.
@@ -78,19 +90,29 @@ export function serve(root, port = 0) {
       return notFound();
     }
     const ext = path.extname(file).toLowerCase();
+    const acceptsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+    const zip = acceptsGzip && !packed.has(ext) && stat.size > 256;
+    // Every visit asks again, and a file that has not changed comes back as a bare 304.
     const headers = {
       "Content-Type": types[ext] || "application/octet-stream",
       "Cache-Control": "no-cache",
       "Vary": "Accept-Encoding",
+      "ETag": `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${zip ? "-gz" : ""}"`,
+      "Last-Modified": stat.mtime.toUTCString(),
     };
+    if (stillFresh(req.headers, headers.ETag, stat.mtime)) {
+      delete headers["Content-Type"];
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
     let body;
     try {
       body = await fs.readFile(file);
     } catch {
       return notFound();
     }
-    const acceptsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    if (acceptsGzip && !packed.has(ext) && body.length > 256) {
+    if (zip) {
       const key = `${file}:${stat.mtimeMs}:${stat.size}`;
       let gz = zipped.get(file);
       if (!gz || gz.key !== key) {

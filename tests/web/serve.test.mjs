@@ -1,6 +1,6 @@
 // The page's server: what it hands out, how, and that nothing outside its folder leaks.
 import assert from "node:assert/strict";
-import {mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync} from "node:fs";
+import {mkdtempSync, mkdirSync, rmSync, symlinkSync, utimesSync, writeFileSync} from "node:fs";
 import {request} from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -9,10 +9,10 @@ import {gunzipSync} from "node:zlib";
 import {serve} from "./serve.mjs";
 
 // A raw path, sent as written: the client must not tidy the dots away first.
-function get(port, rawPath, {method = "GET", gzip = false} = {}) {
+function get(port, rawPath, {method = "GET", gzip = false, headers = {}} = {}) {
   return new Promise((resolve, reject) => {
     const req = request({host: "127.0.0.1", port, path: rawPath, method,
-                         headers: gzip ? {"Accept-Encoding": "gzip, deflate"} : {}}, (res) => {
+                         headers: {...(gzip ? {"Accept-Encoding": "gzip, deflate"} : {}), ...headers}}, (res) => {
       const chunks = [];
       res.on("data", (c) => chunks.push(c));
       res.on("end", () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks)}));
@@ -23,12 +23,12 @@ function get(port, rawPath, {method = "GET", gzip = false} = {}) {
 }
 
 describe("serve", () => {
-  let top, server, port;
+  let top, app, server, port;
   const wasm = Buffer.concat([Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]), Buffer.alloc(4000, 7)]);
 
   before(async () => {
     top = mkdtempSync(path.join(os.tmpdir(), "platterly-serve-"));
-    const app = path.join(top, "app");
+    app = path.join(top, "app");
     mkdirSync(path.join(app, "sub"), {recursive: true});
     writeFileSync(path.join(app, "index.html"), "<!doctype html><title>page</title>\n".repeat(20));
     writeFileSync(path.join(app, "index.wasm"), wasm);
@@ -91,6 +91,39 @@ describe("serve", () => {
     const r = await get(port, "/sub/a..b.txt");
     assert.equal(r.status, 200);
     assert.equal(r.body.toString(), "dots inside a name are fine");
+  });
+
+  test("a copy the browser already has comes back as a bare 304, until the file changes", async () => {
+    const file = path.join(app, "sub", "page.js");
+    writeFileSync(file, "first;".repeat(100));
+    const first = await get(port, "/sub/page.js", {gzip: true});
+    const plain = await get(port, "/sub/page.js");
+    assert.equal(first.status, 200);
+    assert.match(first.headers["cache-control"], /no-cache/);
+    assert.notEqual(first.headers.etag, plain.headers.etag, "a gzipped body is another representation");
+    const {etag, "last-modified": modified} = first.headers;
+    const asks = [
+      {headers: {"If-None-Match": etag}, status: 304},
+      {headers: {"If-None-Match": `"other", W/${etag}`}, status: 304},
+      {headers: {"If-None-Match": plain.headers.etag}, status: 200},
+      {headers: {"If-Modified-Since": modified}, status: 304},
+      {headers: {"If-Modified-Since": new Date(Date.parse(modified) - 1000).toUTCString()}, status: 200},
+      {headers: {"If-None-Match": '"other"', "If-Modified-Since": modified}, status: 200},
+    ];
+    for (const ask of asks) {
+      const r = await get(port, "/sub/page.js", {gzip: true, headers: ask.headers});
+      assert.equal(r.status, ask.status, JSON.stringify(ask.headers));
+      if (ask.status === 304) {
+        assert.equal(r.body.length, 0);
+        assert.equal(r.headers.etag, etag);
+      }
+    }
+    writeFileSync(file, "second;".repeat(100));
+    utimesSync(file, new Date(), new Date(Date.now() + 5000));
+    const changed = await get(port, "/sub/page.js", {gzip: true, headers: {"If-None-Match": etag, "If-Modified-Since": modified}});
+    assert.equal(changed.status, 200);
+    assert.notEqual(changed.headers.etag, etag);
+    assert.match(gunzipSync(changed.body).toString(), /^second;/);
   });
 
   test("only GET and HEAD", async () => {
