@@ -29,6 +29,8 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/stage.h"
 #endif
 
@@ -119,22 +121,45 @@ void PageFrame() {
     }
 }
 
+// The active object `name`, the screen box it shows in and the point a play's finger goes to
+// (both from the bottom left); null when it is not on the screen.
+engine::GameObject* Shown(const char* name, engine::Vec2& lo, engine::Vec2& hi, engine::Vec2& point) {
+    engine::GameObject* go = engine::Driver::Find(name ? name : "");
+    std::string why;
+    if (!go || !go->activeInHierarchy() || !engine::Driver::ReachablePointOf(name, point.x, point.y, why)) return nullptr;
+    lo = hi = point;
+    engine::Vec2 shownLo, shownHi;
+    if (engine::Stage::ScreenBounds(go, shownLo, shownHi)) lo = shownLo, hi = shownHi;
+    return go;
+}
+
 }  // namespace
 
 // For the page's tests (Module.platterlyFind): where the active object `name` shows, as
-// "x y w h" in canvas pixels from the top left; empty when it is not on the screen.
+// "x y w h px py" in canvas pixels from the top left: its box, and the point a headless play
+// touches it at; empty when it is not on the screen.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* platterly_find(const char* name) {
     static std::string answer;
     answer.clear();
-    engine::GameObject* go = engine::Driver::Find(name ? name : "");
-    float x = 0, y = 0;
-    std::string why;
-    if (!go || !go->activeInHierarchy() || !engine::Driver::ReachablePointOf(name, x, y, why)) return "";
-    engine::Vec2 lo{x, y}, hi{x, y}, shownLo, shownHi;
-    if (engine::Stage::ScreenBounds(go, shownLo, shownHi)) lo = shownLo, hi = shownHi;
+    engine::Vec2 lo, hi, point;
+    if (!Shown(name, lo, hi, point)) return "";
     const float height = float(engine::Screen::height());
-    answer = engine::Str(lo.x, " ", height - hi.y, " ", hi.x - lo.x, " ", hi.y - lo.y);
+    answer = engine::Str(lo.x, " ", height - hi.y, " ", hi.x - lo.x, " ", hi.y - lo.y, " ", point.x, " ",
+                         height - point.y);
     return answer.c_str();
+}
+
+// For the page's tests (Module.platterlyTakes): 1 when a finger at the point a play touches
+// `name` would reach it now: the topmost thing there is it or a part of it, its button (if it
+// has one) takes taps, and the game is not held still.
+extern "C" EMSCRIPTEN_KEEPALIVE int platterly_takes(const char* name) {
+    engine::Vec2 lo, hi, point;
+    engine::GameObject* go = Shown(name, lo, hi, point);
+    if (!go || engine::World::paused()) return 0;
+    if (auto* button = go->GetComponent<engine::Button>(); button && !button->IsInteractable()) return 0;
+    for (engine::GameObject* top = engine::EventSystem::RaycastTop(point); top; top = top->Parent())
+        if (top == go) return 1;
+    return 0;
 }
 
 // For the page's tests (Module.platterlyCheck): one play condition asked of the running game.

@@ -26,8 +26,9 @@ packages=(
   python3
 )
 if [ "$web" = 1 ]; then
-  # dpkg-dev unpacks the libraries' source packages; chromium runs the browser test.
-  packages+=(emscripten dpkg-dev chromium)
+  # dpkg-dev unpacks the libraries' source packages; chromium runs the browser test;
+  # librsvg2-bin draws the page's icons (tools/web_icons.sh).
+  packages+=(emscripten dpkg-dev chromium librsvg2-bin)
   # Node.js may come from elsewhere than Debian.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

@@ -8,27 +8,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
 namespace {
 
-// Module.platterlyPersist runs one FS.syncfs at a time and once more if asked meanwhile.
-EM_JS(void, SyncStore, (), {
-    if (!Module.platterlyPersist) {
-        let running = false, again = false;
-        Module.platterlyPersist = function() {
-            if (running) { again = true; return; }
-            running = true;
-            FS.syncfs(false, function(err) {
-                running = false;
-                if (err) console.error("platterly: error: cannot keep the settings in the browser: " + err);
-                if (again) { again = false; Module.platterlyPersist(); }
-            });
-        };
-    }
-    Module.platterlyPersist();
-});
+// app/web/pre.js keeps the copying in order and reopens the browser's storage when it was cleared.
+EM_JS(void, SyncStore, (), { Module.platterlyPersist(); });
 
 EM_JS(void, OpenTab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -80,9 +67,20 @@ bool Browser::Download(const std::string& path, std::string& why) {
     return true;
 }
 
+void Browser::SetHidden(bool hidden) {
+    if (hidden) Persist();
+    World::SetPaused(hidden);
+}
+
 void Browser::AnnounceScene(const std::string& name) {
     std::printf("platterly: scene \"%s\"\n", name.c_str());
     std::fflush(stdout);
 }
 
 }  // namespace engine
+
+// The page calls this as it is hidden (another tab, the phone's home screen, the page closing)
+// and shown again.
+extern "C" EMSCRIPTEN_KEEPALIVE void platterly_hidden(int hidden) {
+    engine::Browser::SetHidden(hidden != 0);
+}

@@ -19,6 +19,9 @@ public:
     // Hands the file at `path` to the player as a download named as the file; false, with
     // the reason in `why`, when it cannot be read.
     static bool Download(const std::string& path, std::string& why);
+    // Hidden: the stored settings are copied out first, then the game holds still, sound and
+    // all; shown, it goes on. The page calls it through platterly_hidden.
+    static void SetHidden(bool hidden);
     // Prints `platterly: scene "NAME"` on the page's console for the tests that watch it.
     static void AnnounceScene(const std::string& name);
 };
