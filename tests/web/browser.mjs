@@ -59,12 +59,16 @@ export async function start(appDir, outDir) {
     served.server.close();
     throw e;
   }
-  const stop = async () => {
-    await browser.close().catch(() => {});
+  // The server gone, as when the phone has no network; the browser stays.
+  const offline = () => {
     served.server.close();
     served.server.closeAllConnections?.();
   };
-  return {browser, url: served.url, stop};
+  const stop = async () => {
+    await browser.close().catch(() => {});
+    offline();
+  };
+  return {browser, url: served.url, sent: served.sent, offline, stop};
 }
 
 // A page whose log lines, errors, failed requests and bytes on the wire are kept.
@@ -138,34 +142,40 @@ export async function until(game, what, ms, test) {
   }
 }
 
-// The page point of the middle of `name` once it shows and has stopped sliding in: the same
-// on two frames running (or the last seen after 2 s of moving).
-export async function pointOf(game, name, ms = 15000) {
-  const look = () => game.page.evaluate((n) => new Promise((resolve) => {
-    const centre = () => {
-      const r = window.Module?.platterlyFind ? Module.platterlyFind(n) : null;
-      return r && [r.x + r.w / 2, r.y + r.h / 2];
+// Where a play's finger touches `name`, in page points (the point the headless driver touches it
+// at), once it is ready for a finger: it shows; when `still`, it stands still for a frame (a
+// button popping in takes a press only where it still is at the release); and a finger there
+// would reach it (nothing over it, its button switched on: Module.platterlyTakes). After 2 s of
+// showing without being ready, where it is, with `ready` false; null when it does not show within
+// `showMs`. Looked at right after each game frame, inside the page.
+export function readyPoint(game, name, {still = true, showMs = 2000} = {}) {
+  return game.page.evaluate((n, still, showMs) => new Promise((resolve) => {
+    const before = Module.postMainLoop, start = performance.now();
+    let last = null, shownAt = 0;
+    const where = () => {
+      const r = Module.platterlyFind(n), b = document.getElementById("canvas").getBoundingClientRect();
+      return r && {x: b.left + r.px, y: b.top + r.py};
     };
-    const before = centre();
-    requestAnimationFrame(() => {
-      const after = centre();
-      const b = document.getElementById("canvas").getBoundingClientRect();
-      resolve(after && {x: b.left + after[0], y: b.top + after[1],
-                        still: !!before && Math.hypot(before[0] - after[0], before[1] - after[1]) < 1});
-    });
-  }), name);
-  let at = await until(game, `"${name}" did not show on the screen within ${ms / 1000} s`, ms, look);
-  for (const end = game.now() + 2000; !at.still && game.now() < end;) {
-    const next = await look();
-    if (!next) throw new Error(`"${name}" went off the screen before the finger got there`);
-    at = next;
-  }
-  return {x: at.x, y: at.y};
+    Module.postMainLoop = function () {
+      if (before) before();
+      const now = where(), t = performance.now();
+      if (now && !shownAt) shownAt = t;
+      const settled = now && (!still || (last && Math.hypot(now.x - last.x, now.y - last.y) < 1));
+      const ready = settled && Module.platterlyTakes(n);
+      if (ready || (now && t - shownAt > 2000) || (!now && t - start > showMs)) {
+        Module.postMainLoop = before;
+        resolve(now && {...now, ready: !!ready});
+      }
+      last = now;
+    };
+  }), name, still, showMs);
 }
 
-export async function tap(game, name, ms) {
-  const {x, y} = await pointOf(game, name, ms);
-  await game.page.touchscreen.tap(x, y);
+export async function tap(game, name, ms = 15000) {
+  const at = await readyPoint(game, name, {showMs: ms});
+  if (!at) throw new Error(`"${name}" did not show on the screen within ${ms / 1000} s`);
+  await game.page.touchscreen.tap(at.x, at.y);
+  return at;
 }
 
 // The page keeps the real ads SDK's test ads on; a full-screen one is closed as a player would.
@@ -201,11 +211,13 @@ export function holdSoundUntilTouched(page) {
       window.addEventListener(type, (e) => { if (e.isTrusted) touched = true; }, {capture: true});
     }
     window.__platterlySoundHeld = 0;
+    window.__platterlyContexts = [];
     window.AudioContext = class extends Real {
       constructor(...args) {
         super(...args);
         this.held = true;
         window.__platterlySoundHeld++;
+        window.__platterlyContexts.push(this);
         Real.prototype.suspend.call(this);
       }
       get state() {
@@ -218,6 +230,12 @@ export function holdSoundUntilTouched(page) {
       }
     };
   });
+}
+
+// The state of every audio context the page made ("running", "suspended"), after
+// holdSoundUntilTouched.
+export function soundStates(game) {
+  return game.page.evaluate(() => (window.__platterlyContexts || []).map((c) => c.state));
 }
 
 // Loads `url` and waits for the game to announce `scene`; the times are ms from navigation.

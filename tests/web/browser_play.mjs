@@ -3,7 +3,7 @@
 import {existsSync, mkdirSync} from "node:fs";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
-import {closeTestAd, openPage, sceneLine, sleep, start} from "./browser.mjs";
+import {closeTestAd, openPage, readyPoint, sceneLine, sleep, start} from "./browser.mjs";
 import {readPlay} from "./play_file.mjs";
 
 export {readPlay};
@@ -52,7 +52,7 @@ async function pointsNow(game, names) {
       const b = document.getElementById("canvas").getBoundingClientRect();
       return wanted.map((n) => {
         const r = Module.platterlyFind(n);
-        return r && {x: b.left + r.x + r.w / 2, y: b.top + r.y + r.h / 2};
+        return r && {x: b.left + r.px, y: b.top + r.py};
       });
     }, names);
     const missing = names.filter((_, i) => !points[i]);
@@ -62,27 +62,16 @@ async function pointsNow(game, names) {
   }
 }
 
-// Where `name` is once it stands still for a frame (a button popping in takes a press only where
-// it still is at the release), or where it is after 1 s of moving; null when it does not show.
-function stillPoint(game, name) {
-  return game.page.evaluate((n) => new Promise((resolve) => {
-    const before = Module.postMainLoop, start = performance.now();
-    let last = null;
-    const where = () => {
-      const r = Module.platterlyFind(n), b = document.getElementById("canvas").getBoundingClientRect();
-      return r && {x: b.left + r.x + r.w / 2, y: b.top + r.y + r.h / 2};
-    };
+// Resolves once the game has run a frame.
+function nextFrame(game) {
+  return game.page.evaluate(() => new Promise((resolve) => {
+    const before = Module.postMainLoop;
     Module.postMainLoop = function () {
       if (before) before();
-      const now = where(), waited = performance.now() - start;
-      const still = now && last && Math.hypot(now.x - last.x, now.y - last.y) < 1;
-      if (still || (now && waited > 1000) || (!now && waited > 2000)) {
-        Module.postMainLoop = before;
-        resolve(now);
-      }
-      last = now;
+      Module.postMainLoop = before;
+      resolve();
     };
-  }), name);
+  }));
 }
 
 // The play's seconds are the simulated clock's; the page's real frames come late on a busy machine.
@@ -101,16 +90,22 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
     if (px < 0 || py < 0 || px > c.width || py > c.height) return null;
     return {x: b.left + px * b.width / c.width, y: b.top + (c.height - py) * b.height / c.height};
   }, [x, y]);
-  // Ten steps over the time given; each is sent without waiting for the page's answer, which
-  // would take a frame each and stretch a quick drag.
+  // As a finger moves: a step on every frame of the game for the whole time given, each sent as
+  // the frame before ends, where the finger is by then, without waiting for the browser to take
+  // it (it hands touch moves to the page at its next frame). A game that counts the frames
+  // something moved on (stirring) sees it move on every one: the page reads touches in whole CSS
+  // pixels, so on a path shorter than its frames the finger wavers by a pixel, as a real one does.
   const slide = async (to, secondsTaken) => {
-    const steps = 10, sent = [];
-    const begin = game.now();
-    for (let i = 1; i <= steps; ++i) {
-      const due = begin + secondsTaken * 1000 * i / steps;
-      if (due > game.now()) await sleep(due - game.now());
-      sent.push(page.touchscreen.touchMove(finger.x + (to.x - finger.x) * i / steps,
-                                           finger.y + (to.y - finger.y) * i / steps));
+    const from = finger, begin = game.now(), ms = secondsTaken * 1000, sent = [];
+    let last = null;
+    for (;;) {
+      const f = ms > 0 ? Math.min(1, (game.now() - begin) / ms) : 1;
+      let x = Math.round(from.x + (to.x - from.x) * f), y = Math.round(from.y + (to.y - from.y) * f);
+      if (f < 1 && last && x === last.x && y === last.y) x += last.wavered ? -1 : 1;
+      last = {x, y, wavered: x !== Math.round(from.x + (to.x - from.x) * f)};
+      sent.push(page.touchscreen.touchMove(x, y));
+      if (f >= 1) break;
+      await nextFrame(game);
     }
     await Promise.all(sent);
     finger = to;
@@ -189,13 +184,16 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
         }
         case "tap": {
           await closeTestAd(game);
-          const at = await stillPoint(game, line.name);
+          const at = await readyPoint(game, line.name);
           if (!at) throw failed(`"${line.name}" is not on the screen`);
+          if (!at.ready) console.log(`play: ${line.where}  "${line.name}" took no touch for 2 s; tapped all the same`);
           await page.touchscreen.tap(at.x, at.y);
           break;
         }
         case "drag": {
           await closeTestAd(game);
+          // What is picked up is pressed once a finger there would reach it, wherever it is going.
+          await readyPoint(game, line.from, {still: false});
           const [from, to] = await pointsNow(game, [line.from, line.to]);
           finger = from;
           await page.touchscreen.touchStart(from.x, from.y);
@@ -235,10 +233,10 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
   for (const s of unused) throw new Error(`${s.file} has no line "${s.text}" to pass over any more: update the list`);
 }
 
-// A fresh first visit: the page's stored settings and everything else of its origin go first.
+// A fresh first visit for the game: its stored settings go; the page's offline copy stays.
 export async function forgetSite(game, url) {
   const cdp = await game.page.createCDPSession();
-  await cdp.send("Storage.clearDataForOrigin", {origin: new URL(url).origin, storageTypes: "all"});
+  await cdp.send("Storage.clearDataForOrigin", {origin: new URL(url).origin, storageTypes: "indexeddb,local_storage"});
   await cdp.detach();
 }
 

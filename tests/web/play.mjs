@@ -1,10 +1,12 @@
 // The page on a phone in headless Chromium: splash, the privacy notice, Play, the table, the tea's
-// first station, then the phone turned upright and back. node play.mjs APP_DIR OUT_DIR
+// first station; the page as an app (installable, kept offline, full screen, quiet when hidden);
+// the phone turned upright and back; then, with the server gone, three dishes played by touch in
+// one tab, a reload that keeps them, and a new tab that starts afresh. node play.mjs APP_DIR OUT_DIR
 import {existsSync, mkdirSync} from "node:fs";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 import * as web from "./browser.mjs";
-import {holdSoundUntilTouched, landscape, openGame, openPage, portrait, sceneLine, sleep, start} from "./browser.mjs";
+import {holdSoundUntilTouched, landscape, openGame, openPage, portrait, sceneLine, sleep, soundStates, start} from "./browser.mjs";
 import {forgetSite, readPlay, runLines} from "./browser_play.mjs";
 import {colourCounts, decodePng} from "./png.mjs";
 
@@ -20,6 +22,8 @@ if (!existsSync(path.join(appDir, "index.html"))) {
 mkdirSync(outDir, {recursive: true});
 
 const shot = (name) => path.join(outDir, name);
+const playFile = (name) => fileURLToPath(new URL(name, import.meta.url));
+const cream = 0xfff4dc;  // the page's background, behind the icons' art
 
 const session = await start(appDir, outDir);
 const game = await openPage(session.browser);
@@ -30,12 +34,15 @@ const tap = (name, ms) => web.tap(game, name, ms);
 await holdSoundUntilTouched(page);
 let current = "start";
 let onScreen = page;  // what a failure's screenshot shows
+const tabs = [];      // the pages opened after the first, whose logs count too
 
 async function fail(error) {
   console.error(`web: FAILED at step "${current}": ${error.message}`);
   console.error("web: the page's last log lines:");
-  for (const line of log.slice(-30)) console.error(`  [${line.type}] ${line.text}`);
-  if (game.problems.length) console.error(`web: problems so far:\n  ${game.problems.join("\n  ")}`);
+  const last = tabs.length ? tabs[tabs.length - 1].log : log;
+  for (const line of last.slice(-30)) console.error(`  [${line.type}] ${line.text}`);
+  const problems = [game, ...tabs].flatMap((t) => t.problems);
+  if (problems.length) console.error(`web: problems so far:\n  ${problems.join("\n  ")}`);
   const file = shot(`failed_${current.replace(/[^a-z0-9]+/gi, "_")}.png`);
   try {
     await onScreen.screenshot({path: file});
@@ -54,9 +61,10 @@ async function step(name, ms, body) {
   const late = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error(`took longer than ${ms / 1000} s`)), ms);
   });
+  const began = performance.now();
   try {
     const result = await Promise.race([body(), late]);
-    console.log(`web: ok  ${name}`);
+    console.log(`web: ok  ${name} (${((performance.now() - began) / 1000).toFixed(1)} s)`);
     return result;
   } catch (e) {
     await fail(e);
@@ -65,24 +73,49 @@ async function step(name, ms, body) {
   }
 }
 
-// A screenshot of the whole page, which must show a drawn game: several colours, none covering it all.
-async function drawnShot(name) {
-  const buffer = await page.screenshot({path: shot(name)});
-  const image = decodePng(buffer);
-  const box = await page.$eval("#canvas", (c) => {
-    const b = c.getBoundingClientRect();
-    return {x: b.left, y: b.top, w: b.width, h: b.height};
-  });
-  const scale = image.width / page.viewport().width;
-  const counts = colourCounts(image, {x: box.x * scale, y: box.y * scale, w: box.w * scale, h: box.h * scale});
+// What is wrong with a picture that should show drawn art: empty when several colours show,
+// none covering nearly all of it.
+function blankness(image, box) {
+  const counts = colourCounts(image, box);
   const total = counts.reduce((sum, [, n]) => sum + n, 0);
   const seen = counts.filter(([, n]) => n >= total * 0.0005).length;
   const most = counts[0][1] / total;
-  if (seen < 6 || most > 0.95) {
-    throw new Error(`${name} looks blank: ${seen} colours cover at least 0.05% of the canvas each, ` +
-                    `and #${counts[0][0].toString(16).padStart(6, "0")} covers ${(100 * most).toFixed(1)}%`);
-  }
+  if (seen >= 6 && most <= 0.95) return "";
+  return `${seen} colours cover at least 0.05% of it each, and #${counts[0][0].toString(16).padStart(6, "0")} ` +
+         `covers ${(100 * most).toFixed(1)}%`;
+}
+
+// A screenshot of the whole page, which must show a drawn game.
+async function drawnShot(name, on = page) {
+  const buffer = await on.screenshot({path: shot(name)});
+  const image = decodePng(buffer);
+  const box = await on.$eval("#canvas", (c) => {
+    const b = c.getBoundingClientRect();
+    return {x: b.left, y: b.top, w: b.width, h: b.height};
+  });
+  const scale = image.width / on.viewport().width;
+  const why = blankness(image, {x: box.x * scale, y: box.y * scale, w: box.w * scale, h: box.h * scale});
+  if (why) throw new Error(`${name} looks blank: ${why}`);
   return image;
+}
+
+// A file of the page as the browser gets it (from the offline copy once there is one).
+async function fetched(on, file) {
+  const bytes = await on.evaluate(async (f) => {
+    const answer = await fetch(f);
+    if (!answer.ok) throw new Error(`${f} answered ${answer.status}`);
+    return Array.from(new Uint8Array(await answer.arrayBuffer()));
+  }, file);
+  return Buffer.from(bytes);
+}
+
+// A tab of its own with fresh settings, whose log and problems are checked at the end.
+async function newTab() {
+  const tab = await openPage(session.browser);
+  await holdSoundUntilTouched(tab.page);
+  tabs.push(tab);
+  onScreen = tab.page;
+  return tab;
 }
 
 const opened = await step("open the page: the splash, then the main menu", 180000, async () => {
@@ -93,6 +126,85 @@ const opened = await step("open the page: the splash, then the main menu", 18000
   await until("the loading bar stayed over the running game", 3000,
               () => page.evaluate(() => document.getElementById("loading") === null));
   return {...times, bytes: game.bytes()};
+});
+
+await step("the page installs as an app: manifest, icons and a copy kept offline", 60000, async () => {
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors");
+  if (installabilityErrors.length) {
+    throw new Error(`Chromium will not install it: ${installabilityErrors.map((e) => e.errorId).join(", ")}`);
+  }
+  const {data, errors} = await cdp.send("Page.getAppManifest");
+  await cdp.detach();
+  if (errors.length) throw new Error(`the manifest: ${errors.map((e) => e.message).join("; ")}`);
+  const manifest = JSON.parse(data);
+  const wrong = [];
+  const relative = (u) => typeof u === "string" && !/^([a-z]+:|\/)/i.test(u);
+  if (manifest.display !== "fullscreen" || !(manifest.display_override || []).includes("standalone")) {
+    wrong.push("it is not shown full screen, with standalone where full screen is not to be had");
+  }
+  if (manifest.orientation !== "landscape") wrong.push(`its orientation is ${manifest.orientation}`);
+  if (!relative(manifest.start_url) || !relative(manifest.scope)) wrong.push("its start_url or scope is not relative");
+  if (!manifest.background_color || !manifest.theme_color) wrong.push("it has no background or theme colour");
+  const icons = [
+    {size: 192, purpose: "any"},
+    {size: 512, purpose: "any"},
+    {size: 512, purpose: "maskable"},
+  ];
+  for (const want of icons) {
+    const icon = (manifest.icons || []).find((i) => i.sizes === `${want.size}x${want.size}` &&
+                                                    (i.purpose || "any").split(" ").includes(want.purpose));
+    if (!icon) {
+      wrong.push(`no ${want.purpose} icon of ${want.size} px`);
+      continue;
+    }
+    const image = decodePng(await fetched(page, icon.src));
+    if (image.width !== want.size || image.height !== want.size) {
+      wrong.push(`${icon.src} is ${image.width}×${image.height}`);
+      continue;
+    }
+    const why = blankness(image);
+    if (why) wrong.push(`${icon.src} shows no art: ${why}`);
+    if (want.purpose === "maskable") {
+      // A phone may cut it to the circle of 80% of its side: all of the art lies inside.
+      const {width, pixels} = image, r = 0.4 * width, c = width / 2;
+      let outside = 0;
+      for (let y = 0; y < width; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const at = 4 * (y * width + x);
+          const colour = (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
+          if (colour !== cream && Math.hypot(x + 0.5 - c, y + 0.5 - c) > r) ++outside;
+        }
+      }
+      if (outside) wrong.push(`${icon.src} has ${outside} pixels of art outside its safe circle`);
+    }
+  }
+  const touchIcon = await page.$eval('link[rel="apple-touch-icon"]', (l) => l.getAttribute("href")).catch(() => null);
+  if (!touchIcon) wrong.push("no apple-touch-icon");
+  else if (decodePng(await fetched(page, touchIcon)).width !== 180) wrong.push(`${touchIcon} is not 180 px`);
+  if (wrong.length) throw new Error(wrong.join("; "));
+
+  // The offline copy: one cache, named by the build, holding every file the page took.
+  const kept = await until("the service worker did not take over", 30000, () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || registration.active.state !== "activated") return null;
+    const names = (await caches.keys()).filter((n) => n.startsWith("platterly-"));
+    const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+    return {names, files};
+  }));
+  if (kept.names.length !== 1 || !/^platterly-[0-9a-f]{16}$/.test(kept.names[0])) {
+    throw new Error(`the offline copy is in ${JSON.stringify(kept.names)}, not one cache named by the build`);
+  }
+  // The worker itself the browser keeps on its own.
+  const needed = [...new Set(session.sent.filter((s) => s.status === 200 && s.path !== "/sw.js").map((s) => s.path))]
+    .map((p) => (p === "/" ? "/index.html" : p));
+  const missing = needed.filter((p) => !kept.files.includes(p));
+  if (missing.length) throw new Error(`the offline copy lacks ${missing.join(", ")}`);
+  // The worker asked for what the page had just downloaded: each a bare 304.
+  const times = {};
+  for (const s of session.sent) if (s.status === 200 && s.path !== "/sw.js") times[s.path] = (times[s.path] || 0) + 1;
+  const twice = Object.entries(times).filter(([, n]) => n > 1).map(([p, n]) => `${p} ${n} times`);
+  if (twice.length) throw new Error(`downloaded more than once: ${twice.join(", ")}`);
 });
 
 await step("accept the privacy notice", 30000, async () => {
@@ -125,12 +237,52 @@ await step("tap the tea: its first station", 60000, async () => {
   await drawnShot("tea_station.png");
 });
 
-await step("sound woke on the first touch", 15000, async () => {
+await step("the first touch woke the sound and asked for full screen", 15000, async () => {
   const made = await page.evaluate(() => window.__platterlySoundHeld);
   if (!made) throw new Error("the game made no audio context");
   await game.waitFor(/^platterly: audio resumed$/, 10000);
   const lines = log.filter((l) => l.text === "platterly: audio resumed").length;
   if (lines !== 1) throw new Error(`"platterly: audio resumed" was logged ${lines} times, not once`);
+  if (!(await page.evaluate(() => document.fullscreenElement === document.documentElement))) {
+    throw new Error("the page did not go full screen");
+  }
+  // However a finger moves, the page itself stays put.
+  const still = await page.evaluate(() => {
+    const refused = (type, init) => !document.body.dispatchEvent(new Event(type, {bubbles: true, cancelable: true, ...init}));
+    return {scrolled: scrollX !== 0 || scrollY !== 0, zoomed: visualViewport.scale !== 1,
+            menu: refused("contextmenu"), select: refused("selectstart"), move: refused("touchmove")};
+  });
+  if (still.scrolled || still.zoomed || !still.menu || !still.select || !still.move) {
+    throw new Error(`the page gives way under a finger: ${JSON.stringify(still)}`);
+  }
+});
+
+await step("another tab in front: the game and its sound hold still, and go on after", 30000, async () => {
+  const frames = () => page.evaluate(() => new Promise((resolve) => {
+    const before = Module.postMainLoop;
+    let n = 0;
+    Module.postMainLoop = function () {
+      if (before) before();
+      ++n;
+    };
+    setTimeout(() => {
+      Module.postMainLoop = before;
+      resolve(n);
+    }, 1000);
+  }));
+  if (!(await soundStates(game)).includes("running")) throw new Error("no sound was playing to begin with");
+  const other = await session.browser.newPage();
+  await other.bringToFront();
+  await until("the page did not learn it was hidden", 5000, () => page.evaluate(() => document.hidden));
+  await until("the sound went on in the hidden page", 5000,
+              async () => (await soundStates(game)).every((s) => s !== "running"));
+  const hiddenFrames = await frames();
+  if (hiddenFrames > 1) throw new Error(`the hidden page still ran ${hiddenFrames} frames in a second`);
+  await page.bringToFront();
+  await other.close();
+  await until("the sound did not come back", 5000, async () => (await soundStates(game)).includes("running"));
+  const shownFrames = await frames();
+  if (shownFrames < 10) throw new Error(`the page ran ${shownFrames} frames in its first second back`);
 });
 
 await step("turn the phone upright: the picture over the game", 30000, async () => {
@@ -195,33 +347,78 @@ await step("a scene and a language from the address, nothing else", 180000, asyn
   }
 });
 
-await step("the tea from the splash back to the table, by its play", 400000, async () => {
-  const lines = readPlay(fileURLToPath(new URL("../plays/tea.play", import.meta.url)));
-  await page.close();
-  const fresh = await openPage(session.browser);
-  onScreen = fresh.page;
-  await forgetSite(fresh, session.url);
+await step("the site's stored data cleared mid-game: the next setting is saved all the same", 60000, async () => {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Storage.clearDataForOrigin", {origin: new URL(session.url).origin, storageTypes: "indexeddb"});
+  await cdp.detach();
+  await runLines(game, readPlay(playFile("plays/music_off.play")), {url: session.url + "index.html", outDir});
+  const stored = () => page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open("/platterly");
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) return resolve(null);
+      const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/platterly/prefs.json");
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+      };
+      get.onerror = () => resolve(null);
+    };
+  }));
+  const saved = await until("the music setting never reached the browser's storage", 10000, async () => {
+    const text = await stored();
+    return text && JSON.parse(text).Mfx?.int === 1 ? text : null;
+  });
+  const refusals = log.filter((l) => /keeps no settings|cannot keep the settings/.test(l.text));
+  if (refusals.length) throw new Error(`saving failed on the way: ${refusals[0].text} (stored: ${saved})`);
+});
+
+// From here on the page has only its own copy: the server is gone, as a phone's network can be.
+session.offline();
+let dishes;
+
+await step("with the server gone, in a fresh tab: tea, dumplings and rice by touch", 900000, async () => {
+  dishes = await newTab();
+  await forgetSite(dishes, session.url);
   const skip = [
     {file: "tea.play", text: 'drag Spoon to "Tea Pot" in 0.05', lines: 2,
      why: "a drag 50 ms before the spoon may be taken, which only the simulated clock can time"},
     {file: "tea.play", text: "expect at Water 0 6", lines: 1,
      why: "how far the water rose on the frame its pour began depends on how long that frame took"},
   ];
-  try {
-    await runLines(fresh, lines, {url: session.url + "index.html", outDir: path.join(outDir, "tea_play"), skip});
-  } finally {
-    log.push(...fresh.log);
-    game.problems.push(...fresh.problems);
-  }
+  await runLines(dishes, readPlay(playFile("plays/three_dishes.play")),
+                 {url: session.url + "index.html", outDir: path.join(outDir, "dishes_play"), skip});
+  if (dishes.problems.length) throw new Error(`offline, the page reported:\n  ${dishes.problems.join("\n  ")}`);
+});
+
+await step("a reload of that tab keeps its table, the served rice as it was decorated", 240000, async () => {
+  await runLines(dishes, readPlay(playFile("plays/after_reload.play")),
+                 {url: session.url + "index.html", outDir: path.join(outDir, "dishes_play")});
+});
+
+await step("a new tab, where the browser keeps no settings: a fresh table, said once", 240000, async () => {
+  const fresh = await newTab();
+  await fresh.page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException("The user denied permission to access the database.", "SecurityError");
+    };
+  });
+  await runLines(fresh, readPlay(playFile("plays/fresh_table.play")),
+                 {url: session.url + "index.html", outDir: path.join(outDir, "fresh_play")});
+  const said = fresh.log.filter((l) => /keeps no settings for this page/.test(l.text));
+  if (said.length !== 1) throw new Error(`the refused storage was mentioned ${said.length} times, not once`);
 });
 
 await step("no errors on the way", 5000, async () => {
-  const errors = log.filter((l) => /(^|\s)error:|^\[error\]/.test(l.text)).map((l) => l.text);
-  const all = [...errors, ...game.problems];
+  const all = [];
+  for (const tab of [game, ...tabs]) {
+    all.push(...tab.log.filter((l) => /(^|\s)error:|^\[error\]/.test(l.text)).map((l) => l.text), ...tab.problems);
+  }
   if (all.length) throw new Error(`the page reported:\n  ${all.join("\n  ")}`);
 });
 
 console.log(`web: page transfer ${(opened.bytes / 1024).toFixed(0)} KiB (gzip), first scene logged ` +
             `${(opened.firstScene / 1000).toFixed(2)} s after navigation, main menu at ${(opened.scene / 1000).toFixed(2)} s`);
-console.log(`web: screenshots in ${outDir}: table.png tea_station.png portrait.png landscape_again.png`);
+console.log(`web: screenshots in ${outDir}: table.png tea_station.png portrait.png landscape_again.png dishes_play/`);
 await session.stop();

@@ -56,12 +56,16 @@ export function resolveInside(root, urlPath) {
   return isInside(root, full) ? full : null;
 }
 
-// Starts serving `root`; resolves to {server, port, url}.
+// Starts serving `root`; resolves to {server, port, url, sent}: `sent` lists every answer
+// ({path, status, bytes}) so a test can tell a download from a revalidation.
 export function serve(root, port = 0) {
   root = path.resolve(root);
+  const sent = [];
   // Gzipped bodies, kept while the file stays the same: the packed assets are large.
   const zipped = new Map();
   const server = createServer(async (req, res) => {
+    const urlPath = (req.url || "/").split("?")[0].split("#")[0];
+    res.on("finish", () => sent.push({path: urlPath, status: res.statusCode, bytes: Number(res.getHeader("Content-Length") || 0)}));
     const notFound = () => {
       res.writeHead(404, {"Content-Type": "text/plain"});
       res.end("not found\n");
@@ -71,7 +75,6 @@ export function serve(root, port = 0) {
       res.end();
       return;
     }
-    const urlPath = (req.url || "/").split("?")[0].split("#")[0];
     let file = resolveInside(root, urlPath);
     if (!file) return notFound();
     let stat;
@@ -130,7 +133,7 @@ export function serve(root, port = 0) {
     server.once("error", reject);
     server.listen(port, "127.0.0.1", () => {
       const chosen = server.address().port;
-      resolve({server, port: chosen, url: `http://127.0.0.1:${chosen}/`});
+      resolve({server, port: chosen, url: `http://127.0.0.1:${chosen}/`, sent});
     });
   });
 }
