@@ -74,6 +74,38 @@ function nextFrame(game) {
   }));
 }
 
+// Where a moving finger wavers about its path, in CSS pixels: sixteen places a pixel apart, one
+// each frame in turn, so that a path slower than a pixel a frame still moves on every frame.
+const kWaver = [0, 1, 2, 3].flatMap((y) => [0, 1, 2, 3].map((x) => [y % 2 ? 3 - x : x, y]))
+  .map(([x, y]) => [x - 1, y - 1]);
+
+// The finger that is down (press) moved from `from` to `to` over `ms`, a touch move on every
+// frame of the game, sent by the page right after each frame so that the next one takes it, as a
+// finger's moves reach a phone's game. The browser's own touch input, on a busy machine, comes
+// in bunches: two moves before one frame and none before the next, which a game counting the
+// frames something moved on (stirring) would miss.
+function movesEachFrame(game, from, to, ms) {
+  return game.page.evaluate((from, to, ms, waver) => new Promise((resolve) => {
+    const finger = window.__platterlyFinger, before = Module.postMainLoop, start = performance.now();
+    let k = 0;
+    Module.postMainLoop = function () {
+      if (before) before();
+      const f = ms > 0 ? Math.min(1, (performance.now() - start) / ms) : 1;
+      if (f >= 1 || !finger) {
+        Module.postMainLoop = before;
+        resolve();
+        return;
+      }
+      const [dx, dy] = waver[k++ % waver.length];
+      const x = Math.round(from.x + (to.x - from.x) * f) + dx, y = Math.round(from.y + (to.y - from.y) * f) + dy;
+      const touch = new Touch({identifier: finger.identifier, target: finger.target, clientX: x, clientY: y,
+                               pageX: x, pageY: y, screenX: x, screenY: y, radiusX: 1, radiusY: 1, force: 1});
+      finger.target.dispatchEvent(new TouchEvent("touchmove", {touches: [touch], targetTouches: [touch],
+                                                               changedTouches: [touch], bubbles: true, cancelable: true}));
+    };
+  }), from, to, ms, kWaver);
+}
+
 // The play's seconds are the simulated clock's; the page's real frames come late on a busy machine.
 const realLimit = (s) => (s * 3 + 2) * 1000;
 
@@ -90,25 +122,21 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
     if (px < 0 || py < 0 || px > c.width || py > c.height) return null;
     return {x: b.left + px * b.width / c.width, y: b.top + (c.height - py) * b.height / c.height};
   }, [x, y]);
-  // As a finger moves: a step on every frame of the game for the whole time given, each sent as
-  // the frame before ends, where the finger is by then, without waiting for the browser to take
-  // it (it hands touch moves to the page at its next frame). A game that counts the frames
-  // something moved on (stirring) sees it move on every one: the page reads touches in whole CSS
-  // pixels, so on a path shorter than its frames the finger wavers by a pixel, as a real one does.
+  // As a finger moves: on its way for the whole time given, a move on every frame of the game
+  // (movesEachFrame), then the browser's own move onto the target.
   const slide = async (to, secondsTaken) => {
-    const from = finger, begin = game.now(), ms = secondsTaken * 1000, sent = [];
-    let last = null;
-    for (;;) {
-      const f = ms > 0 ? Math.min(1, (game.now() - begin) / ms) : 1;
-      let x = Math.round(from.x + (to.x - from.x) * f), y = Math.round(from.y + (to.y - from.y) * f);
-      if (f < 1 && last && x === last.x && y === last.y) x += last.wavered ? -1 : 1;
-      last = {x, y, wavered: x !== Math.round(from.x + (to.x - from.x) * f)};
-      sent.push(page.touchscreen.touchMove(x, y));
-      if (f >= 1) break;
-      await nextFrame(game);
-    }
-    await Promise.all(sent);
+    await movesEachFrame(game, finger, to, secondsTaken * 1000);
+    await page.touchscreen.touchMove(to.x, to.y);
     finger = to;
+  };
+  const press = async (at) => {
+    await page.evaluate(() => window.addEventListener("touchstart", (e) => {
+      const t = e.changedTouches[0];
+      window.__platterlyFinger = {identifier: t.identifier, target: t.target};
+    }, {capture: true, once: true}));
+    await page.touchscreen.touchStart(at.x, at.y);
+    await nextFrame(game);
+    finger = at;
   };
   const open = async (address, scene) => {
     const from = game.log.length;
@@ -173,11 +201,12 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
           break;
         }
         case "expect": {
-          // What a touch set off shows a frame or two later; anything else is looked at now. A
-          // clip may start a frame after what set it off.
+          // The game has taken a touch in the frame after it (the runner waits for that frame, as
+          // the headless one steps it); what it set off shows a frame later. Anything else is
+          // looked at now. A clip may start a frame after what set it off.
           let answer = asked.get(line);
           if (!answer || (!answer.holds && line.sound)) {
-            answer = await check(game, line.condition, {frames: afterAction ? 2 : 0, ms: line.sound ? 1000 : 0});
+            answer = await check(game, line.condition, {frames: afterAction ? 1 : 0, ms: line.sound ? 1000 : 0});
           }
           if (!answer.holds) throw failed("does not hold", answer.saw);
           break;
@@ -188,6 +217,7 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
           if (!at) throw failed(`"${line.name}" is not on the screen`);
           if (!at.ready) console.log(`play: ${line.where}  "${line.name}" took no touch for 2 s; tapped all the same`);
           await page.touchscreen.tap(at.x, at.y);
+          await nextFrame(game);
           break;
         }
         case "drag": {
@@ -195,10 +225,10 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
           // What is picked up is pressed once a finger there would reach it, wherever it is going.
           await readyPoint(game, line.from, {still: false});
           const [from, to] = await pointsNow(game, [line.from, line.to]);
-          finger = from;
-          await page.touchscreen.touchStart(from.x, from.y);
+          await press(from);
           await slide(to, line.seconds);
           await page.touchscreen.touchEnd();
+          await nextFrame(game);
           finger = null;
           break;
         }
@@ -207,8 +237,7 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
           await closeTestAd(game);
           const at = line.pixel ? await canvasPixel(line.pixel) : (await pointsNow(game, [line.name]))[0];
           if (!at) throw failed("that pixel is off the screen");
-          finger = at;
-          await page.touchscreen.touchStart(at.x, at.y);
+          await press(at);
           break;
         }
         case "move": {
@@ -221,6 +250,7 @@ export async function runLines(game, lines, {url, outDir, skip = []}) {
         case "release":
           if (!finger) throw failed("no finger is down");
           await page.touchscreen.touchEnd();
+          await nextFrame(game);
           finger = null;
           break;
       }

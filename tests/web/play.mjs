@@ -2,7 +2,7 @@
 // first station; the page as an app (installable, kept offline, full screen, quiet when hidden);
 // the phone turned upright and back; then, with the server gone, three dishes played by touch in
 // one tab, a reload that keeps them, and a new tab that starts afresh. node play.mjs APP_DIR OUT_DIR
-import {existsSync, mkdirSync} from "node:fs";
+import {appendFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 import * as web from "./browser.mjs";
@@ -25,7 +25,11 @@ const shot = (name) => path.join(outDir, name);
 const playFile = (name) => fileURLToPath(new URL(name, import.meta.url));
 const cream = 0xfff4dc;  // the page's background, behind the icons' art
 
-const session = await start(appDir, outDir);
+// A copy is served, so that a next build can be put in its place.
+const served = path.join(outDir, "app");
+rmSync(served, {recursive: true, force: true});
+cpSync(appDir, served, {recursive: true});
+const session = await start(served, outDir);
 const game = await openPage(session.browser);
 const {page, log} = game;
 const find = (name) => web.find(game, name);
@@ -374,6 +378,27 @@ await step("the site's stored data cleared mid-game: the next setting is saved a
   if (refusals.length) throw new Error(`saving failed on the way: ${refusals[0].text} (stored: ${saved})`);
 });
 
+const nextBuild = "// the next build\n";
+await step("a new build waits while the game plays, for the next launch", 60000, async () => {
+  // Another page.js, so another cache name in sw.js.
+  appendFileSync(path.join(served, "page.js"), nextBuild);
+  const worker = readFileSync(path.join(served, "sw.js"), "utf8");
+  const name = /platterly-[0-9a-f]{16}/.exec(worker)[0];
+  writeFileSync(path.join(served, "sw.js"), worker.replace(name, name.slice(0, -1) + (name.endsWith("0") ? "1" : "0")));
+  const look = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    for (let i = 0; i < 200 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 100));
+    return {waiting: !!registration.waiting, caches: (await caches.keys()).filter((n) => n.startsWith("platterly-")),
+            page: await (await fetch("page.js")).text()};
+  });
+  if (!look.waiting) throw new Error("the next build did not install beside the running one");
+  if (look.page.endsWith(nextBuild)) throw new Error("the page running the game was handed the next build's files");
+  if (look.caches.length !== 2) throw new Error(`the caches while both builds are there: ${look.caches.join(", ")}`);
+  // The game closes: no page of the old build is left.
+  await page.close();
+});
+
 // From here on the page has only its own copy: the server is gone, as a phone's network can be.
 session.offline();
 let dishes;
@@ -381,6 +406,15 @@ let dishes;
 await step("with the server gone, in a fresh tab: tea, dumplings and rice by touch", 900000, async () => {
   dishes = await newTab();
   await forgetSite(dishes, session.url);
+  // Launched again, the page is the next build, and the old one's copy is gone.
+  await dishes.page.goto(session.url + "index.html", {waitUntil: "load", timeout: 60000});
+  const look = await dishes.page.evaluate(async () => ({
+    caches: (await caches.keys()).filter((n) => n.startsWith("platterly-")),
+    page: await (await fetch("page.js")).text(),
+  }));
+  if (!look.page.endsWith(nextBuild) || look.caches.length !== 1) {
+    throw new Error(`the next launch did not take the next build (caches: ${look.caches.join(", ")})`);
+  }
   const skip = [
     {file: "tea.play", text: 'drag Spoon to "Tea Pot" in 0.05', lines: 2,
      why: "a drag 50 ms before the spoon may be taken, which only the simulated clock can time"},
