@@ -35,6 +35,7 @@
     };
     return {
       get ratio() { return ratio; },
+      get judging() { return judging; },
       sceneShown(name, now) {
         scene = name;
         ratio = chosen.has(name) ? chosen.get(name) : deviceRatio;
@@ -136,11 +137,11 @@
   }
 
   // --- hidden: the settings saved, the game and its sound held still; shown: both go on ---
-  const game = () => (window.Module && Module._platterly_hidden ? Module : null);
+  let running = false;  // the game's code is there to call
   function onHidden() {
     if (hidden) return;
     hidden = true;
-    if (game()) Module._platterly_hidden(1);
+    if (running) Module._platterly_hidden(1);
     for (const context of contexts) {
       if (context.state !== "running") continue;
       context.platterlyAsleep = true;
@@ -150,7 +151,7 @@
   function onShown() {
     if (!hidden || document.hidden) return;
     hidden = false;
-    if (game()) Module._platterly_hidden(0);
+    if (running) Module._platterly_hidden(0);
     for (const context of contexts) {
       if (!context.platterlyAsleep) continue;
       context.platterlyAsleep = false;
@@ -188,6 +189,9 @@
   }
   const governor = makeGovernor(deviceRatio(), drawAt, (line) => console.log(line));
 
+  // The pixel ratio the scene is drawn at, and whether its frames are still being judged.
+  exports.drawing = () => ({ratio: governor.ratio, judging: governor.judging});
+
   // The shell hands every line the game prints here; a scene line starts judging that scene.
   exports.line = function (text) {
     const scene = /^platterly: scene "(.*)"$/.exec(text);
@@ -197,6 +201,8 @@
   // The game runs, and everything it needed has come: only now does the offline copy fetch
   // the same files, so that each answer is a bare "not modified".
   exports.started = function () {
+    running = true;
+    if (hidden) Module._platterly_hidden(1);
     const tick = (now) => {
       governor.frame(now);
       requestAnimationFrame(tick);

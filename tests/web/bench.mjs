@@ -3,7 +3,7 @@
 import {existsSync, mkdtempSync, writeFileSync} from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import {openGame, openPage, sleep, start} from "./browser.mjs";
+import {openGame, openPage, start} from "./browser.mjs";
 import {readPlay, runLines} from "./browser_play.mjs";
 
 const [appDir, outArg] = process.argv.slice(2);
@@ -113,11 +113,11 @@ try {
     const file = path.join(outDir, "busy.play");
     writeFileSync(file, play);
     await runLines(busy, readPlay(file), {url: session.url + "index.html", outDir});
-    // Time for the page to judge the scene (a settling second, sixty frames), then 3 s measured.
-    await sleep(3000);
+    // The page judges the scene's frames (a settling second, sixty frames) at each ratio it tries.
+    await busy.page.waitForFunction(() => !platterlyPage.drawing().judging, {timeout: 60000, polling: 200});
     const frames = await frameTimes(busy.page, 3000);
     const lowered = busy.log.filter((l) => l.text.startsWith(`platterly: "${scene}" is drawn at`)).map((l) => l.text);
-    const ratio = await busy.page.evaluate(() => devicePixelRatio);
+    const {ratio} = await busy.page.evaluate(() => platterlyPage.drawing());
     say(scene, `${frameText(frames)} at pixel ratio ${ratio}`);
     for (const line of lowered) say("", line.replace(/^platterly: /, ""));
     await busy.page.close();

@@ -36,23 +36,32 @@ export const chromiumArgs = [
   "--disable-sync",
 ];
 
-// Serves `appDir` and launches Chromium with a fresh profile in `outDir`.
-export async function start(appDir, outDir) {
+// Serves `appDir` and launches Chromium with a fresh profile in `outDir`. With `appWindow` it is
+// no headless browser but the page in a window of its own, as an installed app opens, a phone's
+// size and pixels (it needs a display: xvfb-run).
+export async function start(appDir, outDir, {appWindow = false} = {}) {
   const served = await serve(appDir);
   const profile = path.join(outDir, "profile");
   rmSync(profile, {recursive: true, force: true});
   mkdirSync(profile, {recursive: true});
   const args = [...chromiumArgs];
-  // Chromium's sandbox cannot start as root; anyone else keeps it.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  // Chromium's sandbox cannot start as root; anyone else keeps it. (An app window would say so
+  // in a bar over the game, unless it is told this is a test.)
+  if (process.getuid?.() === 0) args.push("--no-sandbox", ...(appWindow ? ["--test-type"] : []));
+  if (appWindow) {
+    args.push(`--app=${served.url}index.html`, `--window-size=${landscape.width},${landscape.height}`,
+              "--window-position=0,0", `--force-device-scale-factor=${landscape.deviceScaleFactor}`);
+  }
   let browser;
   try {
     browser = await puppeteer.launch({
       executablePath: findChromium(),
-      headless: true,
+      headless: !appWindow,
       args,
+      // No "controlled by automated test software" bar over an app window.
+      ignoreDefaultArgs: appWindow ? ["--enable-automation"] : [],
       userDataDir: profile,
-      defaultViewport: landscape,
+      defaultViewport: appWindow ? null : landscape,
       protocolTimeout: 120000,
     });
   } catch (e) {
@@ -71,10 +80,15 @@ export async function start(appDir, outDir) {
   return {browser, url: served.url, sent: served.sent, offline, stop};
 }
 
-// A page whose log lines, errors, failed requests and bytes on the wire are kept.
+// A new page as a phone's, whose log lines, errors, failed requests and bytes are kept.
 export async function openPage(browser) {
   const page = await browser.newPage();
   await page.setViewport(landscape);
+  return watchPage(page);
+}
+
+// An open page whose log lines, errors, failed requests and bytes on the wire are kept.
+export async function watchPage(page) {
   const log = [];  // {t, type, text}
   const problems = [];
   const waiters = new Set();
