@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,9 +16,97 @@ namespace engine {
 
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// curl is loaded by the first request rather than linked: it brings two dozen libraries (TLS,
+// Kerberos, LDAP...) whose loading cost every start, and most runs never ask the network.
+#define PLATTERLY_CURL_FUNCTIONS(F) \
+    F(global_init)                  \
+    F(easy_init)                    \
+    F(easy_setopt)                  \
+    F(easy_getinfo)                 \
+    F(easy_perform)                 \
+    F(easy_cleanup)                 \
+    F(easy_strerror)                \
+    F(multi_init)                   \
+    F(multi_cleanup)                \
+    F(multi_add_handle)             \
+    F(multi_remove_handle)          \
+    F(multi_perform)                \
+    F(multi_info_read)              \
+    F(multi_poll)                   \
+    F(multi_wakeup)
+
+// The header's declarations give the types; nothing is linked.
+struct Curl {
+#define PLATTERLY_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    PLATTERLY_CURL_FUNCTIONS(PLATTERLY_CURL_MEMBER)
+#undef PLATTERLY_CURL_MEMBER
+};
+
+// Debian's two builds of the same library, either will do.
+const std::vector<std::string> kCurlFiles = {"libcurl.so.4", "libcurl-gnutls.so.4"};
+
+struct Library {
+    std::vector<std::string> files = kCurlFiles;
+    bool tried = false;
+    bool ready = false;  // `curl` is filled in; it never changes after, the worker reads it
+    Curl curl;
+    std::string error;
+};
+
+Library& Lib() {
+    static Library library;
+    return library;
+}
+
+// Fills `out` from the first of `files` that loads and has every function; else says why
+// each did not.
+bool Open(const std::vector<std::string>& files, Curl& out, std::string& why) {
+    why.clear();
+    for (const std::string& file : files) {
+        void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* e = ::dlerror();
+            why += Str(why.empty() ? "" : "; ", e ? e : file + ": cannot be loaded");
+            continue;
+        }
+        Curl curl;
+        std::string missing;
+#define PLATTERLY_CURL_RESOLVE(name)                                                   \
+    curl.name = reinterpret_cast<decltype(curl.name)>(::dlsym(handle, "curl_" #name)); \
+    if (!curl.name && missing.empty()) missing = "curl_" #name;
+        PLATTERLY_CURL_FUNCTIONS(PLATTERLY_CURL_RESOLVE)
+#undef PLATTERLY_CURL_RESOLVE
+        if (!missing.empty()) {
+            why += Str(why.empty() ? "" : "; ", file, " has no ", missing);
+            ::dlclose(handle);
+            continue;
+        }
+        out = curl;
+        return true;
+    }
+    return false;
+}
+
+// curl's functions, loaded on the first call; null, with the reason in `why`, when no file
+// of the library loads. Main thread only.
+const Curl* TheCurl(std::string& why) {
+    Library& l = Lib();
+    if (!l.tried) {
+        l.tried = true;
+        Curl curl;
+        if (!Open(l.files, curl, l.error)) {
+            l.error = Str("cannot load curl, which web requests need (", l.error, ")");
+        } else if (!l.ready) {
+            curl.global_init(CURL_GLOBAL_DEFAULT);
+            l.curl = curl;
+            l.ready = true;
+        }
+    }
+    if (!l.error.empty()) {
+        why = l.error;
+        return nullptr;
+    }
+    return &l.curl;
 }
 
 // This machine is never reached through a proxy, whatever else the user's no_proxy lists.
@@ -33,21 +122,21 @@ const std::string& NoProxy() {
     return list;
 }
 
-void CommonOptions(CURL* easy, const std::string& url, long timeoutMs, char* errorBuffer) {
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxy().c_str());
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, WebTransport::kUserAgent);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+void CommonOptions(const Curl& c, CURL* easy, const std::string& url, long timeoutMs, char* errorBuffer) {
+    c.easy_setopt(easy, CURLOPT_NOPROXY, NoProxy().c_str());
+    c.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_USERAGENT, WebTransport::kUserAgent);
+    c.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     errorBuffer[0] = 0;
 }
 
-std::string CurlError(CURLcode code, const char* buffer) {
-    return buffer && *buffer ? std::string(buffer) : std::string(curl_easy_strerror(code));
+std::string CurlError(const Curl& c, CURLcode code, const char* buffer) {
+    return buffer && *buffer ? std::string(buffer) : std::string(c.easy_strerror(code));
 }
 
 // The worker's side of one request.
@@ -71,20 +160,19 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-WebResponse Finish(Transfer& t, CURLcode code) {
+WebResponse Finish(const Curl& c, Transfer& t, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     return WebTransport::Answer(t.request, status, std::move(t.body),
-                                code == CURLE_OK ? std::string() : CurlError(code, t.error), t.tooLarge);
+                                code == CURLE_OK ? std::string() : CurlError(c, code, t.error), t.tooLarge);
 }
 
 // One worker thread drives every transfer through a curl multi handle; the main loop talks
 // to it through queues and wakes it up.
 class Hub {
 public:
-    Hub() {
-        GlobalInit();
-        multi_ = curl_multi_init();
+    explicit Hub(const Curl& curl) : c_(curl) {
+        multi_ = c_.multi_init();
         worker_ = std::thread([this] { Run(); });
     }
     ~Hub() {
@@ -92,9 +180,9 @@ public:
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
         worker_.join();
-        curl_multi_cleanup(multi_);
+        c_.multi_cleanup(multi_);
     }
 
     void Submit(std::unique_ptr<Transfer> t) {
@@ -103,7 +191,7 @@ public:
             t->generation = generation_;
             incoming_.push_back(std::move(t));
         }
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
     }
     void Abort(int id) {
         {
@@ -113,7 +201,7 @@ public:
                                           [id](const WebAnswer& a) { return a.id == id; }),
                            answers_.end());
         }
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
     }
     void AbortAll() {
         {
@@ -122,7 +210,7 @@ public:
             incoming_.clear();
             answers_.clear();
         }
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
     }
     std::deque<WebAnswer> TakeAnswers() {
         std::lock_guard lock(mutex_);
@@ -163,16 +251,16 @@ private:
                          active.end());
 
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            c_.multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = c_.multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = std::find_if(active.begin(), active.end(), [&](const std::unique_ptr<Transfer>& t) {
                     return t->easy == msg->easy_handle;
                 });
                 if (it == active.end()) continue;
                 Transfer& t = **it;
-                WebResponse response = Finish(t, msg->data.result);
+                WebResponse response = Finish(c_, t, msg->data.result);
                 {
                     std::lock_guard lock(mutex_);
                     // After a reset nobody waits for it; a cancelled one is skipped on delivery.
@@ -181,27 +269,28 @@ private:
                 Stop(t);
                 active.erase(it);
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            c_.multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) Stop(*t);
     }
 
     void Start(Transfer& t) {
-        t.easy = curl_easy_init();
-        CommonOptions(t.easy, t.request.url, t.request.timeoutMs, t.error);
-        curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
-        curl_multi_add_handle(multi_, t.easy);
+        t.easy = c_.easy_init();
+        CommonOptions(c_, t.easy, t.request.url, t.request.timeoutMs, t.error);
+        c_.easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
+        c_.easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
+        c_.easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
+        c_.easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, Collect);
+        c_.easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+        c_.multi_add_handle(multi_, t.easy);
     }
     void Stop(Transfer& t) {
-        curl_multi_remove_handle(multi_, t.easy);
-        curl_easy_cleanup(t.easy);
+        c_.multi_remove_handle(multi_, t.easy);
+        c_.easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 
+    const Curl& c_;
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
     bool stop_ = false;
@@ -215,10 +304,17 @@ private:
 // Started by the first request: a game that never asks the network runs no worker.
 Hub* hub = nullptr;
 
-Hub& TheHub() {
-    static Hub h;
+Hub& TheHub(const Curl& curl) {
+    static Hub h(curl);
     hub = &h;
     return h;
+}
+
+// Requests that failed before reaching curl, answered with the hub's on the next frame.
+// Main thread only.
+std::deque<WebAnswer>& Unsent() {
+    static std::deque<WebAnswer> unsent;
+    return unsent;
 }
 
 // Probe reads no body: the first bytes of one mean the site answered.
@@ -228,41 +324,65 @@ size_t StopAtBody(char*, size_t, size_t, void*) {
 
 }  // namespace
 
+void WebTransport::SetLibraryFiles(std::vector<std::string> files) {
+    Library& l = Lib();
+    l.files = files.empty() ? kCurlFiles : std::move(files);
+    l.tried = false;
+    l.error.clear();
+}
+
 void WebTransport::Submit(const WebTransfer& transfer) {
+    std::string why;
+    const Curl* curl = TheCurl(why);
+    if (!curl) {
+        Unsent().push_back({transfer.id, Answer(transfer, 0, {}, why, false)});
+        return;
+    }
     auto t = std::make_unique<Transfer>();
     t->request = transfer;
-    TheHub().Submit(std::move(t));
+    TheHub(*curl).Submit(std::move(t));
 }
 
 void WebTransport::Abort(int id) {
+    auto& unsent = Unsent();
+    unsent.erase(
+        std::remove_if(unsent.begin(), unsent.end(), [id](const WebAnswer& a) { return a.id == id; }),
+        unsent.end());
     if (hub) hub->Abort(id);
 }
 
 void WebTransport::AbortAll() {
+    Unsent().clear();
     if (hub) hub->AbortAll();
 }
 
 std::deque<WebAnswer> WebTransport::TakeAnswers() {
-    return hub ? hub->TakeAnswers() : std::deque<WebAnswer>{};
+    std::deque<WebAnswer> answers = std::exchange(Unsent(), {});
+    if (hub)
+        for (auto& a : hub->TakeAnswers()) answers.push_back(std::move(a));
+    return answers;
 }
 
 bool WebTransport::HasAnswer(int id) {
-    return hub && hub->HasAnswer(id);
+    const auto& unsent = Unsent();
+    return std::any_of(unsent.begin(), unsent.end(), [id](const WebAnswer& a) { return a.id == id; }) ||
+           (hub && hub->HasAnswer(id));
 }
 
 bool WebTransport::Probe(const std::string& url, long timeoutMs, std::string& why) {
-    GlobalInit();
-    CURL* easy = curl_easy_init();
+    const Curl* c = TheCurl(why);
+    if (!c) return false;
+    CURL* easy = c->easy_init();
     char error[CURL_ERROR_SIZE];
-    CommonOptions(easy, url, timeoutMs, error);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, StopAtBody);
-    const CURLcode code = curl_easy_perform(easy);
+    CommonOptions(*c, easy, url, timeoutMs, error);
+    c->easy_setopt(easy, CURLOPT_WRITEFUNCTION, StopAtBody);
+    const CURLcode code = c->easy_perform(easy);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(easy);
+    c->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    c->easy_cleanup(easy);
     const bool answered = code == CURLE_OK || (code == CURLE_WRITE_ERROR && status > 0);
     if (!answered) {
-        why = CurlError(code, error);
+        why = CurlError(*c, code, error);
         return false;
     }
     if (status < 200 || status > 399) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/platform/web.h"
 
@@ -35,6 +36,10 @@ public:
     static bool HasAnswer(int id);
     // True when `url` answered with a 2xx or 3xx; otherwise false with the reason in `why`.
     static bool Probe(const std::string& url, long timeoutMs, std::string& why);
+    // The desktop's curl is loaded by the first request, from the first of these files that
+    // loads; empty means the system's own. For tests: the next request looks afresh, and a
+    // library already loaded stays in use when one of the files still loads.
+    static void SetLibraryFiles(std::vector<std::string> files);
 
     // The answer as Web hands it on, from what the transport saw; `failure` is the transport's
     // own error, empty when an answer came.

@@ -14,12 +14,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/web_transport.h"
 
 namespace {
 
 using engine::Log;
 using engine::Web;
 using engine::WebResponse;
+using engine::WebTransport;
 using engine::World;
 
 using support::ClosedPortUrl;
@@ -28,7 +30,11 @@ using LocalServer = support::LocalWebServer;
 class WebTest : public testing::Test {
 protected:
     void SetUp() override { World::Reset(); }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override {
+        WebTransport::SetLibraryFiles({});
+        Log::SetSink({});
+        World::Reset();
+    }
 
     // Runs frames until `done` holds; false after `seconds` of wall time.
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
@@ -213,6 +219,47 @@ TEST_F(WebTest, CancelAndResetDropCallbacks) {
 
     // Requests after the reset are answered as usual.
     ASSERT_EQ(Fetch(server_.Url("/json"), true).status, 200);
+}
+
+// curl is loaded by the first request. Without it a request fails as an unreachable site
+// does, naming the library, and the game goes on: the next frames run, and the requests
+// after the library is back are answered.
+TEST_F(WebTest, WithoutCurlARequestFailsNamingTheLibrary) {
+    struct Case {
+        std::string file;
+        std::string why;  // a part of the error
+    } cases[] = {
+        {"libplatterly-no-such-curl.so.4", "libplatterly-no-such-curl.so.4: cannot open shared object file"},
+        {"libz.so.1", "libz.so.1 has no curl_"},  // loads, but is something else
+    };
+    std::vector<std::string> warnings;
+    Log::SetSink([&](engine::LogLevel level, const std::string& m) {
+        if (level == engine::LogLevel::Warning) warnings.push_back(m);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WebTransport::SetLibraryFiles({c.file});
+        warnings.clear();
+        const std::string url = server_.Url("/json");
+        const WebResponse r = Fetch(url, true);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.error.rfind(url + ": cannot load curl", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.why), std::string::npos) << warnings[0];
+        EXPECT_FALSE(Web::Probe(url, 1));
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_NE(warnings[1].find(c.why), std::string::npos) << warnings[1];
+        EXPECT_EQ(Web::pending(), 0);
+    }
+    Log::SetSink({});
+    EXPECT_EQ(server_.requests(), 0);
+    EXPECT_EQ(Log::ErrorCount(), 0) << "a missing library is no more the game's error than a missing network";
+
+    WebTransport::SetLibraryFiles({});
+    EXPECT_EQ(Fetch(server_.Url("/json"), true).status, 200);
+    EXPECT_TRUE(Web::Probe(server_.Url("/json"), 5));
 }
 
 }  // namespace
