@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +30,57 @@ std::string ReadFile(const std::filesystem::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+uint32_t BigEndian(const std::string& s, size_t at) {
+    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 |
+           uint32_t(uint8_t(s[at + 2])) << 8 | uint8_t(s[at + 3]);
+}
+
+// Reads an 8-bit RGB PNG as any reader would: every chunk's sum checked, the rows inflated
+// (which checks their sum too) and unfiltered by whichever filter each row names. Empty,
+// with the reason in `why`, when anything is wrong.
+std::vector<uint8_t> ReadRgbPng(const std::string& file, int& w, int& h, std::string& why) {
+    if (file.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return why = "no PNG signature", std::vector<uint8_t>{};
+    std::string idat;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t n = BigEndian(file, at);
+        const std::string type = file.substr(at + 4, 4);
+        if (at + 12 + n > file.size()) return why = type + " cut short", std::vector<uint8_t>{};
+        const auto* bytes = reinterpret_cast<const Bytef*>(file.data() + at + 4);
+        if (crc32(0, bytes, n + 4) != BigEndian(file, at + 8 + n))
+            return why = type + " sum", std::vector<uint8_t>{};
+        if (type == "IHDR") {
+            w = int(BigEndian(file, at + 8));
+            h = int(BigEndian(file, at + 12));
+            if (file.compare(at + 16, 5, std::string("\x08\x02\0\0\0", 5)) != 0)
+                return why = "not 8-bit RGB", std::vector<uint8_t>{};
+        }
+        if (type == "IDAT") idat += file.substr(at + 8, n);
+        at += 12 + n;
+    }
+    const size_t stride = size_t(w) * 3;
+    std::vector<uint8_t> rows((stride + 1) * size_t(h) + 1);
+    uLongf made = uLongf(rows.size());
+    const int inflated =
+        uncompress(rows.data(), &made, reinterpret_cast<const Bytef*>(idat.data()), uLong(idat.size()));
+    if (inflated != Z_OK || made != rows.size() - 1)
+        return why = "rows do not inflate to the picture's size", std::vector<uint8_t>{};
+    std::vector<uint8_t> rgb(stride * size_t(h));
+    for (size_t y = 0; y < size_t(h); ++y) {
+        const uint8_t filter = rows[y * (stride + 1)];
+        const uint8_t* in = &rows[y * (stride + 1) + 1];
+        uint8_t* out = &rgb[y * stride];
+        for (size_t x = 0; x < stride; ++x) {
+            const int a = x >= 3 ? out[x - 3] : 0, b = y ? out[x - stride] : 0,
+                      c = x >= 3 && y ? out[x - stride - 3] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+            if (filter > 4) return why = "unknown filter", std::vector<uint8_t>{};
+            out[x] = uint8_t(in[x] + predicted[filter]);
+        }
+    }
+    return rgb;
 }
 
 // A scene with a picture of the screen in two halves.
@@ -89,6 +142,32 @@ TEST_F(CaptureTest, PicturesWrittenAsFilesReadBackTheSame) {
         ASSERT_TRUE(back);
         EXPECT_TRUE(Near(At(*back, 40, 90), ToRgb(kTomato), c.tolerance)) << At(*back, 40, 90);
         EXPECT_TRUE(Near(At(*back, 280, 90), ToRgb(kWater), c.tolerance)) << At(*back, 280, 90);
+    }
+}
+
+// A PNG holds the very pixels it was given, at every size: those split into bands packed side
+// by side and those in one, one after another as shots are taken.
+TEST_F(CaptureTest, PngFilesHoldEveryPixel) {
+    struct Case {
+        int w, h;
+    } cases[] = {{1280, 720}, {257, 181}, {320, 64}, {320, 63}, {3, 5}, {1, 1}, {1280, 720}};
+    uint32_t x = 99;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        // Noise over flat colour: both what deflate copies and what it finds again.
+        Texture picture(c.w, c.h);
+        for (size_t i = 0; i < picture.rgb().size(); ++i)
+            picture.rgb()[i] =
+                (i / 3 / 64) % 3 ? uint8_t(i % 3 * 90) : uint8_t((x = x * 1103515245u + 12345u) >> 24);
+        const std::string path = (assets.path / "shot.png").string();
+        std::string why;
+        ASSERT_TRUE(Capture::WritePng(picture, path, why)) << why;
+        int w = 0, h = 0;
+        const std::vector<uint8_t> back = ReadRgbPng(ReadFile(path), w, h, why);
+        ASSERT_FALSE(back.empty()) << why;
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_TRUE(back == picture.rgb());
     }
 }
 
