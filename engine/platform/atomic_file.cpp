@@ -84,7 +84,9 @@ void SetWriteFaultHook(WriteFaultHook hook) {
     Hook() = std::move(hook);
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view contents, std::string* error) {
+bool WriteFileAtomic(const std::string& path, std::string_view contents, std::string* error,
+                     Durability durability) {
+    const bool sync = durability == Durability::Synced;
     std::string tempPath;
     int fd = -1;
     auto fail = [&](const std::string& what) {
@@ -121,7 +123,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents, std::st
         return fail("cannot write " + tempPath);
     }
 
-    if (::fsync(fd) != 0) return fail("cannot sync " + tempPath);
+    if (sync && ::fsync(fd) != 0) return fail("cannot sync " + tempPath);
     if (Fault(WriteStage::Synced, contents.size())) return stop(WriteStage::Synced, contents.size());
 
     int closing = fd;
@@ -132,7 +134,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents, std::st
 
     if (std::rename(tempPath.c_str(), path.c_str()) != 0)
         return fail("cannot rename " + tempPath + " over it");
-    SyncFolder(path);
+    if (sync) SyncFolder(path);
 #ifdef __EMSCRIPTEN__
     // The page's files live in memory; only the store folder outlasts a reload, once copied out.
     if (path.rfind(std::string(Browser::kStoreFolder) + "/", 0) == 0) Browser::Persist();

@@ -190,7 +190,8 @@ bool Write(State& s, Job& job) {
     std::error_code ec;
     fs::create_directories(job.folder, ec);
     std::string error;
-    const bool ok = !ec && WriteFileAtomic(job.path, job.bytes, &error);
+    // Unsynced: an entry torn by a power cut fails its check and is made again.
+    const bool ok = !ec && WriteFileAtomic(job.path, job.bytes, &error, Durability::Unsynced);
     if (!ok) {
         std::lock_guard lock(s.mutex);
         if (s.failure.empty()) s.failure = ec ? Str("cannot make ", job.folder, ": ", ec.message()) : error;

@@ -510,6 +510,54 @@ TEST_F(PrefsTest, AtomicWriteFailureNamesThePathAndHarmsNothing) {
     }
 }
 
+// A process killed anywhere in a write leaves the old file, or none where there was none,
+// whether the write syncs or not; the next write lands whole.
+TEST_F(PrefsTest, AKilledWriteLeavesTheOldFileOrNone) {
+    fs::create_directories(folder);
+    const std::string newBytes(3000, 'n');
+    const struct {
+        WriteStage stage;
+        std::size_t bytes;
+    } stops[] = {
+        {WriteStage::TempOpened, 0}, {WriteStage::PartWritten, 1},     {WriteStage::PartWritten, 1500},
+        {WriteStage::Synced, 3000},  {WriteStage::BeforeRename, 3000},
+    };
+    int n = 0;
+    for (const auto durability : {engine::Durability::Synced, engine::Durability::Unsynced}) {
+        for (const std::optional<std::string> old :
+             {std::optional<std::string>("old"), std::optional<std::string>()}) {
+            for (const auto& stop : stops) {
+                SCOPED_TRACE(Str(durability == engine::Durability::Synced ? "synced" : "unsynced",
+                                 old ? ", over a file" : ", no file before", ", killed at ",
+                                 engine::WriteStageName(stop.stage), " after ", stop.bytes, " bytes"));
+                const fs::path target = folder / Str("f", n++);
+                if (old) WriteBytes(target, *old);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    engine::SetWriteFaultHook([&](WriteStage stage, std::size_t bytes) {
+                        if (stage == stop.stage && bytes == stop.bytes) ::_exit(0);  // dies right there
+                        return false;
+                    });
+                    engine::WriteFileAtomic(target.string(), newBytes, nullptr, durability);
+                    ::_exit(1);
+                }
+                ASSERT_GT(child, 0);
+                int status = -1;
+                ::waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write went past the stop";
+                if (old)
+                    EXPECT_EQ(ReadBytes(target), *old);
+                else
+                    EXPECT_FALSE(fs::exists(target));
+
+                std::string error;
+                ASSERT_TRUE(engine::WriteFileAtomic(target.string(), newBytes, &error, durability)) << error;
+                EXPECT_EQ(ReadBytes(target), newBytes);
+            }
+        }
+    }
+}
+
 // The reason the store writes atomically: wherever a write dies, the next start finds
 // either the old settings or the new ones, never a broken file.
 TEST_F(PrefsTest, InterruptedWriteLeavesOldOrNewSettings) {
