@@ -9,6 +9,12 @@
 #include <random>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
@@ -43,6 +49,25 @@ constexpr const char* kUsage =
     "                 [--shots DIR] [--scenes DIR]... [--assets DIR] [--locale LOCALE]\n"
     "--locale stands in for the system's locale (es, fr_CA, pt_BR.UTF-8...); headless the game\n"
     "otherwise takes English, in a window the system's own.\n";
+
+#ifdef __GLIBC__
+// A play is one short process that makes and drops pictures of megabytes scene after scene.
+// They come from the heap, and what is freed stays there for the next rather than going back
+// to the system to be handed over afresh. The heap grows once, by much, in huge pages: a
+// fault then hands over 2 MB where it handed over 4 KB.
+void TuneMemoryForAPlay() {
+    constexpr size_t kHuge = size_t(2) << 20;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 256 << 20);
+    const auto from = reinterpret_cast<uintptr_t>(sbrk(0));
+    void* volatile grow = malloc(1 << 20);
+    free(grow);
+    const auto to = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t start = (from + kHuge - 1) / kHuge * kHuge;
+    if (to > start) madvise(reinterpret_cast<void*>(start), to - start, MADV_HUGEPAGE);
+}
+#endif
 
 int Usage(const std::string& why) {
     std::cerr << "platterly: " << why << "\n" << kUsage;
@@ -301,6 +326,9 @@ int main(int argc, char** argv) {
     if (play.empty()) return Usage("--headless needs --play FILE");
     if (!scene.empty()) return Usage("--scene is for the window; a play loads scenes with its own lines");
 
+#ifdef __GLIBC__
+    TuneMemoryForAPlay();
+#endif
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     engine::PlayScript script;
     std::string why;
