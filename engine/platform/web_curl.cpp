@@ -1,5 +1,4 @@
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/shared_library.h"
 #include "engine/platform/web_transport.h"
 
 namespace engine {
@@ -61,30 +61,16 @@ Library& Lib() {
 // Fills `out` from the first of `files` that loads and has every function; else says why
 // each did not.
 bool Open(const std::vector<std::string>& files, Curl& out, std::string& why) {
-    why.clear();
-    for (const std::string& file : files) {
-        void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* e = ::dlerror();
-            why += Str(why.empty() ? "" : "; ", e ? e : file + ": cannot be loaded");
-            continue;
-        }
-        Curl curl;
-        std::string missing;
-#define PLATTERLY_CURL_RESOLVE(name)                                                   \
-    curl.name = reinterpret_cast<decltype(curl.name)>(::dlsym(handle, "curl_" #name)); \
-    if (!curl.name && missing.empty()) missing = "curl_" #name;
-        PLATTERLY_CURL_FUNCTIONS(PLATTERLY_CURL_RESOLVE)
-#undef PLATTERLY_CURL_RESOLVE
-        if (!missing.empty()) {
-            why += Str(why.empty() ? "" : "; ", file, " has no ", missing);
-            ::dlclose(handle);
-            continue;
-        }
-        out = curl;
-        return true;
-    }
-    return false;
+#define PLATTERLY_CURL_NAME(name) "curl_" #name,
+    static const std::vector<const char*> names = {PLATTERLY_CURL_FUNCTIONS(PLATTERLY_CURL_NAME)};
+#undef PLATTERLY_CURL_NAME
+    std::vector<void*> at;
+    if (!SharedLibrary::Open(files, names, at, why)) return false;
+    size_t i = 0;
+#define PLATTERLY_CURL_TAKE(name) out.name = reinterpret_cast<decltype(out.name)>(at[i++]);
+    PLATTERLY_CURL_FUNCTIONS(PLATTERLY_CURL_TAKE)
+#undef PLATTERLY_CURL_TAKE
+    return true;
 }
 
 // curl's functions, loaded on the first call; null, with the reason in `why`, when no file
