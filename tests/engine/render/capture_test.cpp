@@ -146,19 +146,25 @@ TEST_F(CaptureTest, PicturesWrittenAsFilesReadBackTheSame) {
 }
 
 // A PNG holds the very pixels it was given, at every size: those split into bands packed side
-// by side and those in one, one after another as shots are taken.
+// by side and those in one, one too wide to look a row back, one after another as shots are
+// taken.
 TEST_F(CaptureTest, PngFilesHoldEveryPixel) {
     struct Case {
         int w, h;
-    } cases[] = {{1280, 720}, {257, 181}, {320, 64}, {320, 63}, {3, 5}, {1, 1}, {1280, 720}};
-    uint32_t x = 99;
+    } cases[] = {{1280, 720}, {257, 181}, {320, 64}, {320, 63}, {11000, 3}, {3, 5}, {1, 1}, {1280, 720}};
+    uint32_t noise = 99;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        // Noise over flat colour: both what deflate copies and what it finds again.
+        // Flat colour, noise, and rows that repeat the one above: every way a row packs.
         Texture picture(c.w, c.h);
-        for (size_t i = 0; i < picture.rgb().size(); ++i)
-            picture.rgb()[i] =
-                (i / 3 / 64) % 3 ? uint8_t(i % 3 * 90) : uint8_t((x = x * 1103515245u + 12345u) >> 24);
+        const size_t stride = size_t(c.w) * 3;
+        for (size_t i = 0; i < picture.rgb().size(); ++i) {
+            const size_t x = i % stride / 3, y = i / stride;
+            picture.rgb()[i] = y % 4 == 1 ? picture.rgb()[i - stride]
+                               : (x / 64 + y / 8) % 3 != 0
+                                   ? uint8_t(i % 3 * 90)
+                                   : uint8_t((noise = noise * 1103515245u + 12345u) >> 24);
+        }
         const std::string path = (assets.path / "shot.png").string();
         std::string why;
         ASSERT_TRUE(Capture::WritePng(picture, path, why)) << why;
