@@ -31,6 +31,53 @@ private:
     std::vector<PersistentCall> persistent_;
 };
 
+namespace detail {
+
+// The run-time listeners of an event. One added with an owner belongs to it: it is unheard
+// once the owner is destroyed (or on its way out this frame), as a tween's OwnedBy callbacks
+// are, so it may capture the owner's `this`.
+template <typename... Args>
+class Listeners {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    void Add(Fn fn) { list_.push_back({RefBase(), false, std::move(fn)}); }
+    void Add(Object* owner, Fn fn) { list_.push_back({RefBase(owner), true, std::move(fn)}); }
+    // Every listener of `owner`, as when it hands the event over to another.
+    void Remove(const Object* owner) {
+        std::erase_if(list_, [owner](const Entry& e) { return e.bound && e.owner.Raw() == owner; });
+    }
+    void Clear() { list_.clear(); }
+    size_t count() const { return list_.size(); }
+    // Whether a call now would reach anyone.
+    bool Heard() const {
+        for (const Entry& e : list_)
+            if (Alive(e)) return true;
+        return false;
+    }
+    // Copied first: a listener may add or clear listeners, or destroy its own owner.
+    void Call(Args... args) const {
+        auto copy = list_;
+        for (const Entry& e : copy)
+            if (Alive(e)) e.fn(args...);
+    }
+
+private:
+    struct Entry {
+        RefBase owner;
+        bool bound;
+        Fn fn;
+    };
+    static bool Alive(const Entry& e) {
+        if (!e.bound) return true;
+        const Object* o = e.owner.Raw();
+        return o && !o->IsDestroying();
+    }
+    std::vector<Entry> list_;
+};
+
+}  // namespace detail
+
 // Listeners bound in the scene run first, then those added at run time.
 template <typename... Args>
 class Event;
@@ -39,46 +86,57 @@ template <>
 class Event<> : public EventBase {
 public:
     using Listener = std::function<void()>;
-    void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+    void AddListener(Listener l) { listeners_.Add(std::move(l)); }
     // Belongs to `owner`: unheard once it is gone, so the listener may capture `this`.
-    void AddListener(Object* owner, Listener l) {
-        listeners_.push_back([alive = RefBase(owner), l = std::move(l)] {
-            if (alive.Raw()) l();
-        });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
-    // Copied first: a listener may add or clear listeners, or destroy the event's owner.
+    void AddListener(Object* owner, Listener l) { listeners_.Add(owner, std::move(l)); }
+    void RemoveListeners(const Object* owner) { listeners_.Remove(owner); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    size_t listenerCount() const { return listeners_.count(); }
     void Invoke() const {
-        auto copy = listeners_;
+        const auto now = listeners_;  // those added by a scene-bound call wait for the next
         InvokePersistent({});
-        for (auto& l : copy) l();
+        now.Call();
     }
 
 private:
-    std::vector<Listener> listeners_;
+    detail::Listeners<> listeners_;
 };
 
 template <typename A>
 class Event<A> : public EventBase {
 public:
     using Listener = std::function<void(A)>;
-    void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
-    void AddListener(Object* owner, Listener l) {
-        listeners_.push_back([alive = RefBase(owner), l = std::move(l)](A arg) {
-            if (alive.Raw()) l(arg);
-        });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
+    void AddListener(Listener l) { listeners_.Add(std::move(l)); }
+    void AddListener(Object* owner, Listener l) { listeners_.Add(owner, std::move(l)); }
+    void RemoveListeners(const Object* owner) { listeners_.Remove(owner); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    size_t listenerCount() const { return listeners_.count(); }
+    bool Heard() const { return listeners_.Heard(); }
     void Invoke(A arg) const {
-        auto copy = listeners_;
+        const auto now = listeners_;
         InvokePersistent(Value(arg));
-        for (auto& l : copy) l(arg);
+        now.Call(arg);
     }
 
 private:
-    std::vector<Listener> listeners_;
+    detail::Listeners<A> listeners_;
+};
+
+// Two arguments: for code only, no scene file binds one.
+template <typename A, typename B>
+class Event<A, B> {
+public:
+    using Listener = std::function<void(A, B)>;
+    void AddListener(Listener l) { listeners_.Add(std::move(l)); }
+    void AddListener(Object* owner, Listener l) { listeners_.Add(owner, std::move(l)); }
+    void RemoveListeners(const Object* owner) { listeners_.Remove(owner); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    size_t listenerCount() const { return listeners_.count(); }
+    bool Heard() const { return listeners_.Heard(); }
+    void Invoke(A a, B b) const { listeners_.Call(a, b); }
+
+private:
+    detail::Listeners<A, B> listeners_;
 };
 
 }  // namespace engine

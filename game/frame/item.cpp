@@ -200,7 +200,8 @@ void Item::OnPointerDown(const engine::PointerEventData&) {
         engine::Log::Error(engine::Str(startParent ? startParent->gameObject()->Path() + "/" : "",
                                        gameObject()->name(), ": rests on ", target->Path(),
                                        ", where it is meant to be carried; a touch drops it there"));
-    Tell("SetSelectedItem", this);
+    over_.clear();
+    Tell(picked, "SetSelectedItem");
     Tween::Cancel(gameObject());
     CancelInvoke("Animate");
 }
@@ -213,6 +214,7 @@ void Item::OnDrag(const engine::PointerEventData& data) {
     // On the canvas plane, where the UI lives.
     const float z = engine::Camera::kZ + engine::Camera::kCanvasDistance;
     transform()->SetPosition(engine::Camera::ScreenToWorldPoint({x, y}, z));
+    moved.Invoke(this);
 }
 
 void Item::OnPointerUp(const engine::PointerEventData&) {
@@ -221,6 +223,11 @@ void Item::OnPointerUp(const engine::PointerEventData&) {
     if (!canDrag || !isHoldingItem) return;
 
     isHoldingItem = false;
+    GameObject* target = Over();
+    over_.clear();
+    if (target) dropped.Invoke(this, target);
+    // A listener may have taken it out of play where it was let go.
+    if (!canDrag) return;
     Transform* t = transform();
     if (Transform* parent = startParent.get()) t->SetParent(parent, true);
     if (canResetPosOnPointerUp) t->SetAnchoredPosition({startPosition.x, startPosition.y});
@@ -229,21 +236,28 @@ void Item::OnPointerUp(const engine::PointerEventData&) {
     t->SetSiblingIndex(siblingIndex);
     ShowShadow();
     ShowSprite(origionalSprite);
-    Tell("ItemReleased", this);
+    Tell(released, "ItemReleased");
     if (canAnimate) Animate();
 }
 
 void Item::OnTriggerEnter2D(engine::Collider2D* other) {
-    ReportOverlap("ItemOnTriggerEnter", other);
+    GameObject* go = other ? other->gameObject() : nullptr;
+    if (!go || !IsTarget(go)) return;
+    over_.emplace_back(go);
+    Tell(entered, "ItemOnTriggerEnter", go);
 }
 
 void Item::OnTriggerExit2D(engine::Collider2D* other) {
-    ReportOverlap("ItemOnTriggerExit", other);
+    GameObject* go = other ? other->gameObject() : nullptr;
+    if (!go || !IsTarget(go)) return;
+    std::erase_if(over_, [go](const engine::Ref<GameObject>& o) { return o.get() == go; });
+    Tell(left, "ItemOnTriggerExit", go);
 }
 
-void Item::ReportOverlap(const char* message, engine::Collider2D* other) {
-    GameObject* go = other ? other->gameObject() : nullptr;
-    if (go && IsTarget(go)) Tell(message, go);
+GameObject* Item::Over() const {
+    for (auto it = over_.rbegin(); it != over_.rend(); ++it)
+        if (GameObject* go = it->get()) return go;
+    return nullptr;
 }
 
 engine::GameObject* Item::TargetTouched(const Transform* home) const {
@@ -266,7 +280,23 @@ bool Item::IsTarget(const GameObject* go) const {
            itemsToInteractWith.end();
 }
 
-void Item::Tell(const char* message, engine::Object* arg) {
+void Item::Tell(const engine::Event<Item*>& event, const char* message) {
+    if (event.Heard()) {
+        event.Invoke(this);
+    } else {
+        SendByName(message, this);
+    }
+}
+
+void Item::Tell(const engine::Event<Item*, GameObject*>& event, const char* message, GameObject* other) {
+    if (event.Heard()) {
+        event.Invoke(this, other);
+    } else {
+        SendByName(message, other);
+    }
+}
+
+void Item::SendByName(const char* message, engine::Object* arg) {
     if (GameObject* receiver = sceneManager.get()) receiver->SendMessage(message, engine::Value(arg));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/script.h"
@@ -20,9 +21,9 @@ class Transform;
 namespace game {
 
 // A prop the player picks up: lifted above the scene while held, follows the finger, goes back
-// on release. It decides nothing itself; it tells the scene controller on "SceneManager"
-// ("SetSelectedItem", "ItemReleased", "ItemOnTriggerEnter", "ItemOnTriggerExit") and lets it
-// choose. At rest it may play a small idle animation that invites a child to pick it up.
+// on release. It decides nothing itself; it tells what happens to whoever listens to its events
+// and lets them choose. At rest it may play a small idle animation that invites a child to pick
+// it up.
 class Item : public engine::Script,
              public engine::PointerDownHandler,
              public engine::DragHandler,
@@ -51,6 +52,18 @@ public:
     bool canAnimate = false;
     bool randomAnimationTime = false;
     AnimationType animType = AnimationType::Scale;
+
+    // What happens to it, told to the listeners of each event; a listener added with an owner
+    // is unheard once the owner is gone. An event nobody listens to goes instead, by its name
+    // in quotes, to the scene manager ("SceneManager", or the one SetSceneManager gave).
+    engine::Event<Item*> picked;    // "SetSelectedItem": pressed while it may be dragged, once lifted
+    engine::Event<Item*> moved;     // each step of the finger that carries it
+    engine::Event<Item*> released;  // "ItemReleased": let go after a pick-up, once it is put back
+    // "ItemOnTriggerEnter", "ItemOnTriggerExit": began or stopped overlapping a listed object.
+    engine::Event<Item*, engine::GameObject*> entered;
+    engine::Event<Item*, engine::GameObject*> left;
+    // Let go while it overlaps a listed object, before it is put back.
+    engine::Event<Item*, engine::GameObject*> dropped;
 
 private:
     engine::Ref<engine::Transform> startParent;
@@ -96,8 +109,12 @@ private:
     void Squash(engine::TweenSequence& seq, float s, bool reverse);
     void ShowSprite(const engine::Sprite& sprite);
     void ShowShadow();
-    void Tell(const char* message, engine::Object* arg);
-    void ReportOverlap(const char* message, engine::Collider2D* other);
+    void Tell(const engine::Event<Item*>& event, const char* message);
+    void Tell(const engine::Event<Item*, engine::GameObject*>& event, const char* message,
+              engine::GameObject* other);
+    void SendByName(const char* message, engine::Object* arg);
+    // The listed object it overlaps now, the last it came over; null when none.
+    engine::GameObject* Over() const;
     bool IsTarget(const engine::GameObject* go) const;
     // A target this item's collider overlaps as it is, other than one it rests inside of (`home`
     // and its parents); null when none.
@@ -106,6 +123,8 @@ private:
     // Where the shadow rests, so that an idle bounce cut short by a pick-up does not leave it adrift.
     engine::Vec3 shadowRestPosition_;
     engine::Vec3 shadowRestScale_{1, 1, 1};
+    // The listed objects it overlaps while held, in the order it came over them.
+    std::vector<engine::Ref<engine::GameObject>> over_;
 };
 
 }  // namespace game

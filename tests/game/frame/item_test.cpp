@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
@@ -351,6 +352,116 @@ TEST_F(Props, MessagesGoToTheObjectTheControllerNames) {
     h.driver().Release();
     EXPECT_TRUE(Controller().heard.empty());
     EXPECT_EQ(Controller("Helper").heard, (Heard{"SetSelectedItem Jug", "ItemReleased Jug"}));
+}
+
+// A listener of the item's events: what it heard, each with the item and what it met.
+struct EventLog {
+    Heard heard;
+    void Listen(engine::Object* owner, Item& item) {
+        auto one = [this](const char* what) { return [this, what](Item* i) { Add(what, i, nullptr); }; };
+        auto two = [this](const char* what) {
+            return [this, what](Item* i, GameObject* other) { Add(what, i, other); };
+        };
+        item.picked.AddListener(owner, one("picked"));
+        item.released.AddListener(owner, one("released"));
+        item.entered.AddListener(owner, two("entered"));
+        item.left.AddListener(owner, two("left"));
+        item.dropped.AddListener(owner, two("dropped"));
+        item.moved.AddListener(owner, [this](Item*) {
+            if (heard.empty() || heard.back() != "moved") heard.push_back("moved");
+        });
+    }
+    void Add(const char* what, Item* item, GameObject* other) {
+        heard.push_back(std::string(what) + " " + item->gameObject()->name() + (other ? " " + other->name() : ""));
+    }
+};
+
+// Whoever listens hears the events in types, in the order the messages would come, with a
+// "moved" for the carrying and a "dropped" for a let-go over a target; the scene manager then
+// hears nothing by name.
+TEST_F(Props, AListenedItemTellsItsListenersInsteadOfTheSceneManager) {
+    struct Case {
+        const char* name;
+        bool letGoOverThePan;
+        Heard expect;
+    } cases[] = {
+        {"carried over the pan and away",
+         false,
+         {"picked Jug", "moved", "entered Jug Pan", "moved", "left Jug Pan", "released Jug"}},
+        {"let go over the pan",
+         true,
+         {"picked Jug", "moved", "entered Jug Pan", "moved", "dropped Jug Pan", "left Jug Pan", "released Jug"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(h.LoadScene("Item Props"));
+        EventLog log;
+        log.Listen(&Controller(), *ItemOf("Jug"));
+        PressOn("Jug");
+        const Vec2 pan = OnScreen("Pan");
+        h.driver().Move(500, 400);
+        for (int i = 0; i < 5; ++i) h.driver().Move(pan.x + i, pan.y);
+        if (!c.letGoOverThePan) h.driver().Move(640, 560);
+        h.driver().Release();
+        h.Frame();
+        EXPECT_EQ(log.heard, c.expect);
+        EXPECT_TRUE(Controller().heard.empty());
+        // Put back all the same.
+        EXPECT_EQ(ParentName(h.Find("Jug")), "Shelf");
+    }
+}
+
+// A listener that takes the prop where it was let go keeps it there: it is not put back.
+TEST_F(Props, ADropListenerMayKeepThePropWhereItWasLetGo) {
+    Item* jug = ItemOf("Jug");
+    int released = 0;
+    jug->dropped.AddListener(&Controller(), [](Item* item, GameObject*) { item->EnableDrag(false); });
+    jug->released.AddListener(&Controller(), [&](Item*) { ++released; });
+    PressOn("Jug");
+    const Vec2 pan = OnScreen("Pan");
+    h.driver().Move(500, 400);
+    for (int i = 0; i < 5; ++i) h.driver().Move(pan.x + i, pan.y);
+    h.driver().Release();
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(ParentName(jug->gameObject()), "Canvas");
+    Vec2 at = engine::Camera::WorldToScreenPoint(jug->transform()->position());
+    EXPECT_NEAR(at.x, pan.x + 4, 0.01f);
+}
+
+// A listener belongs to its owner: once the owner is gone (or going this frame) it is unheard,
+// and with no one left to hear, the item speaks by name to the scene manager again.
+TEST_F(Props, AListenerWhoseOwnerIsGoneIsNeverHeard) {
+    for (bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "destroyed" : "being destroyed");
+        ASSERT_TRUE(h.LoadScene("Item Props"));
+        Item* jug = ItemOf("Jug");
+        auto* owner = h.Find("Helper")->AddComponent<engine::Script>();
+        int heard = 0;
+        jug->picked.AddListener(owner, [&](Item*) { ++heard; });
+        if (immediate) {
+            engine::World::DestroyImmediate(owner);
+        } else {
+            engine::Destroy(owner);
+        }
+        PressOn("Jug");
+        h.driver().Release();
+        EXPECT_EQ(heard, 0);
+        EXPECT_EQ(Controller().heard, (Heard{"SetSelectedItem Jug", "ItemReleased Jug"}));
+    }
+}
+
+// A hand-over: the first listener leaves the item to the next, which alone hears it.
+TEST_F(Props, RemovingAnOwnersListenersHandsTheItemOver) {
+    Item* jug = ItemOf("Jug");
+    EventLog first, next;
+    first.Listen(&Controller(), *jug);
+    jug->picked.RemoveListeners(&Controller());
+    jug->released.RemoveListeners(&Controller());
+    next.Listen(&Controller("Helper"), *jug);
+    PressOn("Jug");
+    h.driver().Release();
+    EXPECT_TRUE(first.heard.empty());
+    EXPECT_EQ(next.heard, (Heard{"picked Jug", "released Jug"}));
 }
 
 TEST_F(Props, ControllersReachTheOperationsByName) {
