@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,8 +15,11 @@
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
+#include "engine/core/value.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/frame/help.h"
+#include "game/frame/item.h"
 #include "game/frame/stored_keys.h"
 
 namespace support {
@@ -73,12 +77,37 @@ std::string VariantSoundName(const testing::TestParamInfo<std::tuple<SceneVarian
     return name + (std::get<1>(info.param) ? "Muted" : "Loud");
 }
 
+void PrintTo(const PropCase& c, std::ostream* os) {
+    *os << c.scene << ": " << c.item;
+}
+
 void StationTest::Open(const std::string& scene, bool muted, double settle) {
+    muted_ = muted;
     game::StoredKeys::sfx.Write(muted ? 1 : 0);
     ASSERT_TRUE(h.LoadScene(scene));
     if (settle > 0) h.Advance(settle);
     t0 = h.now();
     h.SoundsPlayed();
+}
+
+game::Item& StationTest::ItemOf(const std::string& name) {
+    engine::GameObject* go = h.Find(name);
+    game::Item* item = go ? go->GetComponent<game::Item>() : nullptr;
+    if (!item) throw std::runtime_error("no Item on \"" + name + "\"");
+    return *item;
+}
+
+engine::Button& StationTest::ButtonOf(const std::string& name) {
+    engine::GameObject* go = h.Find(name);
+    engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+    if (!button) throw std::runtime_error("no Button on \"" + name + "\"");
+    return *button;
+}
+
+float StationTest::Alpha(engine::GameObject* go) {
+    auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+    if (!image) throw std::runtime_error("no image to read the alpha of");
+    return image->color.a;
 }
 
 std::string StationTest::SpriteOf(const std::string& name) {
@@ -126,6 +155,24 @@ double StationTest::CarryOnto(const std::string& item, const std::string& target
     const double at = h.now();
     if (release) h.driver().Release();
     return ok ? at : -1;
+}
+
+double StationTest::Put(const std::string& item, const std::string& target, const std::function<bool()>& taken,
+                        double within) {
+    EXPECT_TRUE(h.AdvanceUntil([&] { return ItemOf(item).canDrag; }, within)) << item << " never offered";
+    const double at = CarryOnto(item, target, taken, true);
+    EXPECT_GE(at, 0) << item << " was not taken by " << target;
+    return at;
+}
+
+void StationTest::TouchAgain(const std::string& item, const std::string& target) {
+    game::Item& held = ItemOf(item);
+    engine::GameObject* met = h.Find(target);
+    if (held.entered.Heard()) {
+        held.entered.Invoke(&held, met);
+    } else if (engine::GameObject* manager = held.sceneManagerObject()) {
+        manager->SendMessage("ItemOnTriggerEnter", engine::Value(static_cast<engine::Object*>(met)));
+    }
 }
 
 void StationTest::Grab(const std::string& item) {
@@ -180,6 +227,11 @@ bool StationTest::Heard(const std::vector<std::string>& clips) {
     return true;
 }
 
+void StationTest::ExpectPlayed(std::map<std::string, int> expected) {
+    if (muted_) expected.clear();
+    EXPECT_EQ(Played(), expected);
+}
+
 game::Help& StationTest::Hint() {
     engine::GameObject* go = h.Find("Help");
     game::Help* help = go ? go->GetComponent<game::Help>() : nullptr;
@@ -202,6 +254,70 @@ void StationTest::ExpectNear(engine::Vec3 a, engine::Vec3 b, float tolerance) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+void StationTest::OpenWithPropOffered(const PropCase& c) {
+    Open(c.scene, false, 0.6);
+    if (c.tapFirst) Tap(c.tapFirst);
+    ASSERT_TRUE(h.AdvanceUntil([&] { return ItemOf(c.item).canDrag; }, 15)) << c.item << " never offered";
+    // The offer's hint has had its delay.
+    h.Advance(2);
+    Played();
+}
+
+void StationTest::ExpectDroppedAwayGoesHome(const PropCase& c) {
+    OpenWithPropOffered(c);
+    engine::Transform* prop = ItemOf(c.item).transform();
+    engine::Transform* home = prop->parent();
+    const engine::Vec3 start = prop->localPosition();
+    HoldAway(c.item);
+    EXPECT_FALSE(HintShown());
+    Played();
+
+    h.driver().Release();
+    EXPECT_EQ(Played(), (std::map<std::string, int>{{"drop", 1}}));
+    EXPECT_EQ(prop->parent(), home);
+    ExpectNear(prop->localPosition(), start);
+    EXPECT_TRUE(ItemOf(c.item).canDrag);
+    h.Advance(0.9);
+    EXPECT_FALSE(HintShown());
+    h.Advance(0.2);
+    EXPECT_EQ(HintShown(), c.hintAgain);
+
+    // Nothing was taken: no step of the station follows.
+    h.Advance(c.watch);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_EQ(prop->parent(), home);
+    EXPECT_TRUE(ItemOf(c.item).canDrag);
+}
+
+void StationTest::ExpectSecondTouchChangesNothing(const PropCase& c) {
+    // What a run shows, a tenth of a second at a time from the take: the clips started and the
+    // prop's parent, place and turn.
+    auto run = [&](bool touchAgain) {
+        std::vector<std::string> seen;
+        OpenWithPropOffered(c);
+        engine::Transform* prop = ItemOf(c.item).transform();
+        const bool taken = CarryOnto(c.item, c.target, [&] { return !ItemOf(c.item).canDrag; }) >= 0;
+        EXPECT_TRUE(taken) << c.item << " was not taken by " << c.target;
+        if (!taken) return seen;
+        for (int tenth = 0; tenth * 0.1 < c.watch; ++tenth) {
+            if (tenth == 3 && touchAgain) TouchAgain(c.item, c.target);
+            if (tenth == 4) h.driver().Release();
+            h.Advance(0.1);
+            const engine::Vec3 at = prop->localPosition();
+            std::ostringstream line;
+            line << tenth << ": " << prop->parent()->gameObject()->name() << " (" << std::lround(at.x) << ", "
+                 << std::lround(at.y) << ") " << std::lround(std::remainder(prop->localEulerAngles().z, 360.0f));
+            for (const std::string& clip : h.SoundsPlayed()) line << " " << ClipName(clip);
+            seen.push_back(line.str());
+        }
+        return seen;
+    };
+    const std::vector<std::string> once = run(false);
+    const std::vector<std::string> twice = run(true);
+    ASSERT_FALSE(once.empty());
+    EXPECT_EQ(twice, once);
 }
 
 void Timeline::Expect(const char* what, std::function<bool()> happened, double at) {

@@ -1,13 +1,13 @@
 #pragma once
 
-// What every station test does, written once. A test derives from StationTest (or from
-// StationTest and testing::WithParamInterface<bool> for a run loud and muted):
+// What every station test does, written once. A test derives from StationTestOf<its controller>
+// (and testing::WithParamInterface<bool> for a run loud and muted):
 //
-//   struct MyStation : support::StationTest {};
+//   struct MyStation : support::StationTestOf<game::BoilingWaterScene> {};
 //   TEST_F(MyStation, Something) {
 //       Open("Boiling Water Scene", muted, 0.6);   // sound on/off, wait out the opening fade
 //       Tap("Power Button");
-//       const double at = CarryOnto("Water Jug", "Sauce Pan", [&] { return Station().addingIng(); });
+//       const double at = Put("Water Jug", "Sauce Pan", [&] { return Station().addingIng(); });
 //       support::Timeline t(h, at);
 //       t.Expect("pan full", [&] { return ...; }, 5.15);
 //       t.RunUntil(6);
@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,8 +35,12 @@
 #include "engine/drive/driver.h"
 #include "tests/support/harness.h"
 
+namespace engine {
+class Button;
+}
 namespace game {
 class Help;
+class Item;
 }
 
 namespace support {
@@ -85,6 +90,18 @@ auto VariantsLoudAndMuted(const SceneVariant (&variants)[N]) {
 }
 std::string VariantSoundName(const testing::TestParamInfo<std::tuple<SceneVariant, bool>>& info);
 
+// A prop of a station, for the checks every station with props runs: one row each of the
+// tables in tests/game/stations/common/station_props_test.cpp.
+struct PropCase {
+    const char* scene;
+    const char* item;
+    const char* target;
+    const char* tapFirst = nullptr;  // what the player taps before the prop is offered
+    bool hintAgain = true;           // a drop away brings the hint back
+    double watch = 6;                // how long a take's work is watched
+};
+void PrintTo(const PropCase& c, std::ostream* os);
+
 class StationTest : public testing::Test {
 protected:
     static constexpr double kStep = engine::Driver::kStep;
@@ -93,11 +110,20 @@ protected:
     // Loads `scene` with the sound effects on or off, waits `settle` seconds, and forgets
     // the sounds so far; `since()` counts from the end of the wait.
     void Open(const std::string& scene, bool muted = false, double settle = 0);
+    bool muted() const { return muted_; }
     double since() const { return h.now() - t0; }
     // Steps to the harness time `t` (a moment kept from `h.now()` plus some seconds).
     void AdvanceTo(double t) { h.Advance(t - h.now()); }
 
     engine::GameObject* Find(const std::string& name) { return h.Find(name); }
+    // The named object's Item, or its Button, or the stove's power button; the test cannot go
+    // on without them (a throw the framework reports names what is missing).
+    game::Item& ItemOf(const std::string& name);
+    engine::Button& ButtonOf(const std::string& name);
+    engine::Button& PowerButton() { return ButtonOf("Power Button"); }
+    // The alpha of the object's image.
+    float Alpha(engine::GameObject* go);
+    float Alpha(const std::string& name) { return Alpha(h.Find(name)); }
     // The path of the sprite on the named object's image; empty (and a failure) without one.
     std::string SpriteOf(const std::string& name);
 
@@ -116,6 +142,12 @@ protected:
     void Grab(const std::string& item);
     bool MoveTo(const engine::Vec3& world, const std::function<bool()>& done = [] { return false; });
     engine::Vec2 finger;
+    // Waits until `item` can be picked, then carries it onto `target` and lets go; the time
+    // `taken` held, or -1 with a failure.
+    double Put(const std::string& item, const std::string& target, const std::function<bool()>& taken,
+               double within = 10);
+    // The held `item` reported over `target` once more, as a second overlap would be.
+    void TouchAgain(const std::string& item, const std::string& target);
     // Picks `item` up and carries it to an empty spot, still held.
     void HoldAway(const std::string& item, float x = 1000, float y = 600);
     // The same, and lets go.
@@ -125,6 +157,8 @@ protected:
     std::map<std::string, int> Played();
     // Each clip started since the previous look, in the given order (others between).
     bool Heard(const std::vector<std::string>& clips);
+    // The clips started since the previous look are `expected`; nothing at all when muted.
+    void ExpectPlayed(std::map<std::string, int> expected);
 
     // The hint hand ("Help"): whether a hint runs, whether the hand shows, where it goes.
     game::Help& Hint();
@@ -133,9 +167,35 @@ protected:
 
     static void ExpectNear(engine::Vec3 a, engine::Vec3 b, float tolerance = kTol);
 
+    // Opens the case's scene (after its opening fade), taps what comes first and waits until
+    // the prop is offered and its hint has had its delay.
+    void OpenWithPropOffered(const PropCase& c);
+    // Let go away from every target: the drop sound once, home at its parent and place, still
+    // to be picked, (`hintAgain`) the hint back a second later, and nothing taken for `watch`.
+    void ExpectDroppedAwayGoesHome(const PropCase& c);
+    // A second touch of the target while the take's work runs changes nothing: the clips heard
+    // and where the prop goes are as without it.
+    void ExpectSecondTouchChangesNothing(const PropCase& c);
+
     Harness h;
     double t0 = 0;
+
+private:
+    bool muted_ = false;
 };
+
+// The same with the station's controller, the component on "SceneManager", at hand.
+template <typename T>
+class StationTestOf : public StationTest {
+protected:
+    T& Station() {
+        engine::GameObject* go = h.Find("SceneManager");
+        T* station = go ? go->GetComponent<T>() : nullptr;
+        if (!station) throw std::runtime_error("no station controller on \"SceneManager\"");
+        return *station;
+    }
+};
+
 
 // When each awaited event first happens and when each clip starts, stepped frame by frame
 // from `origin` (a Harness time).

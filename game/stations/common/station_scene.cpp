@@ -5,23 +5,18 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
-#include "engine/ui/stage.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
 #include "game/components/wiggle.h"
-#include "game/stations/common/stove_burner.h"
 
 namespace game {
 
@@ -35,11 +30,6 @@ using engine::Vec3;
 namespace {
 constexpr float kReleaseHintDelay = 1;
 constexpr float kArmBlinkDelay = 0.25f;
-constexpr float kBubbleDelayMin = 0.1f;
-constexpr float kBubbleDelayMax = 1;
-constexpr float kBubbleDelayBase = 0.3f;
-constexpr float kBubbleFadeIn = 1;
-constexpr float kBubbleFramesPerSecond = 7;
 constexpr float kStoveFadeIn = 2;
 constexpr float kSpoonSlide = 0.75f;
 }  // namespace
@@ -71,8 +61,9 @@ void StationScene::Describe(engine::TypeInfo<StationScene>& t) {
 
     t.Message("SetSelectedItem", &StationScene::SetSelectedItem);
     t.Message("ItemReleased", &StationScene::ItemReleased);
-    t.Message("ItemOnTriggerEnter", &StationScene::ItemOnTriggerEnter);
-    t.Message("ItemOnTriggerExit", &StationScene::ItemOnTriggerExit);
+    using ByName = void (StationScene::*)(GameObject*);
+    t.Message("ItemOnTriggerEnter", static_cast<ByName>(&StationScene::ItemOnTriggerEnter));
+    t.Message("ItemOnTriggerExit", static_cast<ByName>(&StationScene::ItemOnTriggerExit));
     t.Method("PowerButtonClicked", &StationScene::PowerButtonClicked);
     t.Method("TurnOffMachine", &StationScene::TurnOffMachine);
     t.Method("SmokeAnimation", &StationScene::SmokeAnimation);
@@ -142,7 +133,8 @@ void StationScene::Start() {
 }
 
 void StationScene::StartStation() {
-    if (startValues.findSfx) {
+    // Only for a station whose scene does not give it.
+    if (startValues.findSfx && !sfx) {
         GameObject* go = GameObject::Find("Sfx");
         Sfx* found = go ? go->GetComponent<Sfx>() : nullptr;
         if (found) {
@@ -152,7 +144,8 @@ void StationScene::StartStation() {
                            "\": no scene object \"Sfx\" with an Sfx to play the station's sounds"));
         }
     }
-    if (startValues.wirePowerButton) {
+    // A station on the kit wires its Stove itself.
+    if (startValues.wirePowerButton && powerButton) {
         BlinkAtPowerButton(startValues.blinkDelay);
         SetPowerButtonAction(&StationScene::PowerButtonClicked, true);
     }
@@ -201,6 +194,18 @@ void StationScene::ItemOnTriggerEnter(GameObject*) {}
 
 void StationScene::ItemOnTriggerExit(GameObject*) {}
 
+void StationScene::Listen(Item* item) {
+    item->picked.AddListener(this, [this](Item* held) { SetSelectedItem(held); });
+    item->released.AddListener(this, [this](Item* held) { ItemReleased(held); });
+    item->entered.AddListener(this, [this](Item* held, GameObject* met) { ItemOnTriggerEnter(held, met); });
+    item->left.AddListener(this, [this](Item* held, GameObject* met) { ItemOnTriggerExit(held, met); });
+}
+
+void StationScene::Offer(Item* item, Transform* target, const HintPath& hint) {
+    item->EnableDrag(true);
+    ShowHelp(item->transform()->position(), target, hint);
+}
+
 void StationScene::ResetProps() {
     showHelp = false;
     help->StopHelp();
@@ -218,9 +223,12 @@ void StationScene::ShowHelp(Vec3 fromPos, Transform* to, Vec3 fromOffset, Vec3 t
             Str(Type().name, " on \"", gameObject()->Path(), "\": the hint path has no object to end at"));
         return;
     }
+    ShowHelp(fromPos, to, {fromOffset, toOffset, handlerValues.helpPathDelay});
+}
+
+void StationScene::ShowHelp(Vec3 fromPos, Transform* to, const HintPath& hint) {
     const Vec3 end = to->position();
-    help->ShowHelp(fromPos + fromOffset, Vec3(end.x + toOffset.x, end.y + toOffset.y, end.z),
-                   handlerValues.helpPathDelay, false);
+    help->ShowHelp(fromPos + hint.from, Vec3(end.x + hint.to.x, end.y + hint.to.y, end.z), hint.delay, false);
 }
 
 // ---- the stove
@@ -234,8 +242,7 @@ void StationScene::SwitchOnStove() {
 void StationScene::LightBurners(bool on) {
     engine::Scene* scene = gameObject()->scene();
     if (!scene) return;
-    for (const auto& root : scene->roots())
-        for (StoveBurner* burner : root->GetComponentsInChildren<StoveBurner>(true)) burner->Light(on);
+    for (const auto& root : scene->roots()) Stove::LightBurners(root.get(), on);
 }
 
 void StationScene::PowerOn(Item* prop, Transform* target) {
@@ -303,29 +310,12 @@ engine::TweenHandle StationScene::RunProgressBar(float time, float fillerEnd, fl
 }
 
 void StationScene::PlayBubbleAnimation(Medium medium, bool fadeIn) {
-    const bool water = medium == Medium::Water;
-    Transform* container = BubbleContainer(medium);
-    const std::vector<engine::Sprite>& frames = water ? waterBubbleSprites : oilBubbleSprites;
-    for (int i = 0; i < container->childCount(); ++i) {
-        engine::Ref<GameObject> bubble = container->GetChild(i)->gameObject();
-        const float d = engine::Random::Range(kBubbleDelayMin, kBubbleDelayMax);
-        // Not a call by name: turning the stove off does not stop a bubble still waiting.
-        Tween::DelayedCall(bubble, d + kBubbleDelayBase, [bubble, frames, fadeIn] {
-            if (!bubble) return;
-            if (fadeIn) Tween::Alpha(bubble, 1, kBubbleFadeIn).SetFrom(0);
-            bubble->SetActive(true);
-            if (auto* image = bubble->GetComponent<engine::Image>())
-                Tween::SpriteFrames(image, frames, kBubbleFramesPerSecond);
-        });
-    }
+    Stove::PlayBubbles(BubbleContainer(medium), medium == Medium::Water ? waterBubbleSprites : oilBubbleSprites,
+                       fadeIn);
 }
 
 void StationScene::FadeBubbles(Medium medium, float time) {
-    Transform* container = BubbleContainer(medium);
-    if (!container) return;
-    // Only what shows now: a bubble still waiting appears after the fade.
-    for (engine::Graphic* g : container->gameObject()->GetComponentsInChildren<engine::Graphic>())
-        Tween::Alpha(g->gameObject(), 0, time);
+    Stove::FadeBubbles(BubbleContainer(medium), time);
 }
 
 void StationScene::FryPieces(Transform* pieces, float time) {
@@ -351,16 +341,7 @@ void StationScene::SmokeAnimation() {
 }
 
 void StationScene::SmokePuff(const SmokeValues& v) {
-    const float s = v.scaleFrom;
-    Tween::MoveLocalY(smoke, v.toY, v.moveTime).SetFrom(v.fromY);
-    Tween::Scale(smoke, {1, 1, 1}, v.scaleTime).SetFrom(Vec3{s, s, s});
-    engine::TweenHandle in = Tween::Alpha(smoke, 1, v.alphaTime);
-    if (v.alphaFromZero) in.SetFrom(0.0f);
-    engine::Ref<GameObject> puff = smoke;
-    const float fadeDelay = v.fadeDelay, fadeTime = v.fadeTime;
-    in.OnComplete([puff, fadeDelay, fadeTime] {
-        if (puff) Tween::Alpha(puff, 0, fadeTime).SetDelay(fadeDelay);
-    });
+    Stove::Puff(smoke, v);
 }
 
 void StationScene::DoneBoiling() {
@@ -436,39 +417,9 @@ void StationScene::PourJug(Item* jug, GameObject* water, const engine::AudioClip
 void StationScene::PourJug(engine::Script* owner, Sfx* player, Item* jug, GameObject* water,
                            const engine::AudioClip& sound, const engine::Sprite& emptySprite, const PourValues& v,
                            std::function<void()> poured) {
-    engine::Ref<Sfx> sfx(player);
-    engine::Ref<Item> held(jug);
-    engine::Ref<GameObject> rising(water);
-    Tween::RotateZ(jug->gameObject(), v.tilt, v.tiltTime)
-        .SetEase(engine::Ease::OutBack)
-        .OwnedBy(owner)
-        .OnComplete([owner, sfx, held, rising, sound, emptySprite, v, poured = std::move(poured)] {
-            if (!held || !rising) return;
-            GameObject* go = held->gameObject();
-            if (auto* stream = go->GetComponentInChildren<engine::ParticleSystem>()) {
-                stream->Play();
-            } else {
-                Log::Error(Str(owner->Type().name, " on \"", owner->gameObject()->Path(), "\": the jug \"", go->Path(),
-                               "\" has no particle system for its stream"));
-            }
-            if (sfx) sfx->PlaySoundEffect(sound, v.soundDelay < 0 ? v.pourDelay : v.soundDelay);
-            engine::TweenHandle fill = v.grows ? Tween::Scale(rising.get(), Vec3{1, 1, 1}, v.fillTime)
-                                               : Tween::MoveLocalY(rising.get(), v.fullLevel, v.fillTime);
-            fill.SetDelay(v.pourDelay).OwnedBy(owner).OnComplete([owner, sfx, held, emptySprite, v, poured] {
-                if (!held) return;
-                // Poured out: it goes home empty.
-                if (emptySprite) held->ResetOriginalSprite(emptySprite);
-                if (sfx && !v.voiceOverAtHome) sfx->PlayVoiceOver();
-                Tween::RotateZ(held->gameObject(), 0, v.tiltTime)
-                    .SetEase(engine::Ease::InBack)
-                    .OwnedBy(owner)
-                    .OnComplete([sfx, held, v, poured] {
-                        if (held && v.resetAfter) held->Reset();
-                        if (sfx && v.voiceOverAtHome) sfx->PlayVoiceOver();
-                        poured();
-                    });
-            });
-        });
+    const Pour pour{v.tilt,     v.tiltTime, v.fullLevel,  v.pourDelay, v.fillTime, v.voiceOverAtHome,
+                    v.grows,    v.soundDelay, v.resetAfter, sound,       emptySprite};
+    pour.Run(*owner, *player, *jug, *water, std::move(poured));
 }
 
 void StationScene::HandOverSpoon(GameObject* spoon, GameObject* script, const engine::AudioClip& inSound,
@@ -508,63 +459,10 @@ void StationScene::PourBottle(Item* bottle, GameObject* pan, const engine::Audio
 void StationScene::PourBottle(Item* bottle, GameObject* pan, const PourParts& parts, const engine::AudioClip& sound,
                               const engine::AudioClip& outSound, const OilPourValues& v,
                               std::function<void()> poured) {
-    GameObject* fills = parts.layer;
-    if (!fills) {
-        Transform* oil = pan->transform()->Find("Oil");
-        if (!oil) {
-            Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the pan \"", pan->Path(),
-                           "\" has no child \"Oil\" to fill"));
-            return;
-        }
-        fills = oil->gameObject();
-    }
-    engine::Ref<Item> held(bottle);
-    engine::Ref<GameObject> layer(fills);
-    engine::Ref<GameObject> swirl(parts.swirl);
-    engine::Ref<Transform> level(parts.level);
-    const bool growSwirl = parts.growSwirl && parts.swirl;
-    bottle->transform()->SetParent(pan->transform());
-    bottle->DoAnimate(false);
-    bottle->transform()->SetAnchoredPosition(v.at);
-    Tween::RotateZ(bottle->gameObject(), v.tilt, v.tiltTime)
-        .OwnedBy(this)
-        .OnComplete([this, held, layer, swirl, level, growSwirl, sound, outSound, v, poured = std::move(poured)] {
-            if (!held || !layer) return;
-            GameObject* go = held->gameObject();
-            if (auto* stream = go->GetComponentInChildren<engine::ParticleSystem>()) {
-                stream->Play();
-            } else {
-                Log::Error(Str(Type().name, " on \"", gameObject()->Path(), "\": the bottle \"", go->Path(),
-                               "\" has no particle system for its stream"));
-            }
-            if (level) Tween::MoveLocalY(level->gameObject(), v.levelY, v.levelTime).SetDelay(v.levelDelay);
-            if (growSwirl && swirl) Tween::Scale(swirl.get(), {1, 1, 1}, v.swirlTime).SetDelay(v.swirlDelay);
-            if (sfx) sfx->PlaySoundEffect(sound, v.soundDelay);
-            auto s = Tween::Sequence(this);
-            s.AppendInterval(v.fillDelay);
-            s.Append(Tween::Scale(layer.get(), {1, 1, 1}, v.fillTime));
-            s.AppendInterval(0.1f);
-            if (swirl)
-                s.AppendCallback([swirl] {
-                    if (swirl) swirl->SetActive(false);
-                });
-            s.Append(Tween::RotateZ(go, 0, v.backTime));
-            s.AppendInterval(0.1f);
-            s.AppendCallback([this, outSound, v] {
-                if (!sfx) return;
-                sfx->PlayVoiceOver();
-                sfx->PlaySoundEffect(outSound, v.outSoundDelay);
-            });
-            const float away = engine::Stage::OffStagePosition(go->transform(), engine::Stage::Edge::Right).x;
-            s.Append(Tween::MoveLocalX(go, away, v.outTime).SetEase(engine::Ease::InBack));
-            s.AppendInterval(v.endWait);
-            s.AppendCallback([held, poured] {
-                if (!held) return;
-                held->gameObject()->SetActive(false);
-                held->Reset();
-                poured();
-            });
-        });
+    BottlePour pour = v;
+    pour.sound = sound;
+    pour.outSound = outSound;
+    pour.Run(*this, *sfx, *bottle, *pan, parts, std::move(poured));
 }
 
 void StationScene::TipProp(Item* prop, Vec3 at, float tilt, float time, std::function<void()> tipped) {

@@ -9,6 +9,8 @@
 #include "engine/core/object.h"
 #include "engine/core/script.h"
 #include "engine/tween/tween_handle.h"
+#include "game/stations/common/pour.h"
+#include "game/stations/common/stove.h"
 
 namespace engine {
 template <typename T>
@@ -27,22 +29,32 @@ class Item;
 class SettingsButton;
 class Sfx;
 
-// What every station controller shares: the stove, the heating with its bar, bubbles and smoke,
-// the turn-off and the next button, the pick and drop handlers, the prop lock and the pause
-// handler. A controller derives from it, sets the values that differ from the boiling-water
-// station in its constructor, and adds its own steps; it never repeats these steps itself.
+// What every station controller shares: the sound player, the hint hand, the blocker, the pick
+// and drop handlers of the items it listens to, the prop lock, the pause handler, the hint path
+// and the next button. A station places what else it uses (the stove, the bar) and keeps a
+// value for its pours; it adds only its own steps.
+//
+// A station not yet on that kit still drives the stove, the bar and the pours through the
+// blocks further below, with its `*Values` set in its constructor, and hears its items by name.
 class StationScene : public engine::Script {
     ENGINE_COMPONENT(StationScene)
 
 public:
-    // Where the hint hand stands when it blinks at the power button.
-    static constexpr engine::Vec3 kPowerHandOffset{-0.4f, -0.35f, 0};
+    static constexpr engine::Vec3 kPowerHandOffset = Stove::kPowerHandOffset;
 
     enum class Medium { Water, Oil };
     enum class Guard { None, Always, ItemNamed };
-    enum class Stop { All, MainOnly, None };
-    enum class Fade { HeatingSound, StoveSound, None };
+    using Stop = Stove::Stop;
+    using Fade = Stove::Fade;
     enum class Form { AnimateVoiceOver, Animate, NoAnimation };
+
+    // A hint path: from a point (or a prop) plus `from` to a target plus `to`, whose own depth the
+    // end keeps, after `delay`.
+    struct HintPath {
+        engine::Vec3 from;
+        engine::Vec3 to;
+        float delay = 0.5f;
+    };
 
     // Every default below is the boiling-water station's.
     struct StartValues {
@@ -72,13 +84,7 @@ public:
         float doneDelay = 9;
         bool doneWhenBarFull = false;  // the full bar calls DoneBoiling, instead of the timer
     };
-    struct SmokeValues {
-        float fromY = 25, toY = 66, moveTime = 3;
-        float scaleFrom = 0.8f, scaleTime = 2;
-        float alphaTime = 0.99f;
-        bool alphaFromZero = false;  // else from the alpha it has
-        float fadeDelay = 0.75f, fadeTime = 2;
-    };
+    using SmokeValues = Stove::PuffValues;
     struct TurnOffValues {
         Stop stop = Stop::All;
         bool switchSound = true;
@@ -96,15 +102,16 @@ public:
         bool showAdOnLoad = false;
         bool resetSelectedItem = false;
     };
-    // The jug pour of the boiling stations; every default is the boiling-water station's.
+    // The jug pour's numbers for a station that pours through PourJug; the kit's Pour carries
+    // them with its sound and empty picture.
     struct PourValues {
         float tilt = 70, tiltTime = 0.75f;
-        float fullLevel = 40;  // the water's local Y once full
+        float fullLevel = 40;
         float pourDelay = 0.9f, fillTime = 3.5f;
-        bool voiceOverAtHome = false;  // once the jug is back, instead of once the water is in
-        bool grows = false;            // the water grows to full size instead of rising
-        float soundDelay = -1;         // below 0: with the water
-        bool resetAfter = true;        // home once upright; else it stays where it poured
+        bool voiceOverAtHome = false;
+        bool grows = false;
+        float soundDelay = -1;
+        bool resetAfter = true;
     };
     // The spoon sliding in before a stirring controller of the same scene takes over.
     struct SpoonValues {
@@ -112,29 +119,8 @@ public:
         float x = 10;  // its local X once in
         float delay = 1.15f;
     };
-    // The oil pour of the frying stations: the bottle over the pan, tipped while the pan's
-    // "Oil" grows to full, back upright and away beyond the screen's right edge (measured from
-    // the edge at every shape, so it is gone before it is hidden). The defaults are the spring
-    // rolls' and the noodles'.
-    struct OilPourValues {
-        engine::Vec2 at{-150, 210};  // anchored under the pan
-        float tilt = -100, tiltTime = 0.5f;
-        float soundDelay = 0.9f;
-        float fillDelay = 0.9f, fillTime = 3.5f;
-        float backTime = 0.5f;
-        float outSoundDelay = 0.34f;
-        float outTime = 0.65f;
-        float endWait = 0.25f;
-        float swirlDelay = 0.5f, swirlTime = 0.75f;
-        float levelY = -25, levelDelay = 0.5f, levelTime = 3.5f;
-    };
-    // What a pour moves besides the bottle; each may be left unset.
-    struct PourParts {
-        engine::GameObject* layer = nullptr;  // grows to full in the pan; unset: the pan's "Oil"
-        engine::GameObject* swirl = nullptr;  // hidden once the layer is full
-        bool growSwirl = true;                // and grown while the pour runs
-        engine::Transform* level = nullptr;   // what is left in the bottle, sinking
-    };
+    using OilPourValues = BottlePour;
+    using PourParts = BottlePour::Parts;
     struct HandlerValues {
         bool blocker = false;  // shown while an item is held
         Guard guard = Guard::None;
@@ -153,8 +139,9 @@ public:
         }
     };
 
-    // Set in the scene. `help` and `settingsButton` are required of every station; a station
-    // on the stove declares the stove's parts with RequireStove.
+    // Set in the scene. `help` and `settingsButton` are required of every station, and `sfx` of
+    // one on the kit (RequireFrame); a station on the old stove blocks declares the stove's
+    // parts with RequireStove.
     engine::Ref<engine::Image> powerButton;  // its object also carries the button
     engine::Sprite onButton;
     engine::Sprite offButton;
@@ -183,9 +170,14 @@ public:
     // Pause handler: a held prop that can still be dragged goes back to its start.
     void OnApplicationPause(bool paused) override;
 
-    // Item messages.
+    // Pick and drop handlers, for the items the station listens to and for those that still
+    // send their messages by name.
     virtual void SetSelectedItem(Item* item);
     virtual void ItemReleased(Item* item);
+    // An item the station listens to met a listed object; nothing by default.
+    virtual void ItemOnTriggerEnter(Item* held, engine::GameObject* interactWith) {}
+    virtual void ItemOnTriggerExit(Item* held, engine::GameObject* interactWith) {}
+    // The same sent by name, of the held item.
     virtual void ItemOnTriggerEnter(engine::GameObject* interactWith);
     virtual void ItemOnTriggerExit(engine::GameObject* interactWith);
 
@@ -207,6 +199,26 @@ public:
 
 protected:
     StationScene() = default;
+
+    // In a station's Describe: the frame's services its scene must give, checked as it loads —
+    // the sound player, and the blocker for a station that shows one.
+    template <typename T>
+    static void RequireFrame(engine::TypeInfo<T>& t, bool withBlocker = false) {
+        t.Require("sfx");
+        if (withBlocker) t.Require("blocker");
+    }
+
+    // The item's events reach this station's pick, drop and trigger handlers, bound to it.
+    void Listen(Item* item);
+    // A prop on offer: it may be picked up now, and the hint runs from it to `target`.
+    void Offer(Item* item, engine::Transform* target, const HintPath& hint);
+    // Prop lock: no more hints on release, the held prop frozen.
+    void ResetProps();
+    // Hint from a point to an object; the end keeps the object's own depth.
+    void ShowHelp(engine::Vec3 fromPos, engine::Transform* to, const HintPath& hint);
+    void HandOff();
+
+    // ---- the blocks of a station not yet on the kit
 
     StartValues startValues;
     StoveValues stoveValues;
@@ -235,9 +247,6 @@ protected:
     // Replaces the power button's click listeners with `action` and enables or disables it.
     void SetPowerButtonAction(void (StationScene::*action)(), bool enabled);
     void BlinkAtPowerButton(float delay);
-    // Prop lock: no more hints on release, the held prop frozen.
-    void ResetProps();
-    // Hint from a point to an object; the end keeps the object's own depth.
     void ShowHelp(engine::Vec3 fromPos, engine::Transform* to, engine::Vec3 fromOffset,
                   engine::Vec3 toOffset);
     // Switch sound and the stove loop fading in.
@@ -260,7 +269,6 @@ protected:
     void SmokePuff(const SmokeValues& v);
     void ArmTurnOff();
     void TurnOff();
-    void HandOff();
     // Tips `jug` where it stands, plays its stream and `sound` while `water` rises to its full
     // level, then tips it back home (showing `emptySprite`, when set) and calls `poured`.
     void PourJug(Item* jug, engine::GameObject* water, const engine::AudioClip& sound,
