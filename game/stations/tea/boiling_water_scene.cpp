@@ -1,30 +1,40 @@
 #include "game/stations/tea/boiling_water_scene.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
+#include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/pour.h"
+#include "game/stations/common/progress_bar.h"
+#include "game/stations/common/stove.h"
 
 namespace game {
 
-using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
 
+namespace {
+constexpr StationScene::HintPath kJugToPan{{-0.6f, -0.85f, 0}, {-1, -0.25f, 0}, 1.5f};
+constexpr float kBoilDelay = 1;
+constexpr float kBarTime = 8;
+constexpr float kDoneAfter = 9;
+constexpr float kNextButtonAfter = 2.05f;
+}  // namespace
+
 void BoilingWaterScene::Describe(engine::TypeInfo<BoilingWaterScene>& t) {
     t.Base<StationScene>();
-    RequireStove(t);
+    RequireFrame(t);
     t.Required("saucePan", &BoilingWaterScene::saucePan);
+    t.Required("stove", &BoilingWaterScene::stove);
     t.Required("water", &BoilingWaterScene::water);
     t.Required("waterJug", &BoilingWaterScene::waterJug);
+    t.Required("progressBar", &BoilingWaterScene::progressBar);
     t.Required("emptyJugSprite", &BoilingWaterScene::emptyJugSprite);
     t.Required("waterPourSound", &BoilingWaterScene::waterPourSound);
-    t.Method("BoilWater", &BoilingWaterScene::BoilWater);
-    t.Method("PourWater", &BoilingWaterScene::PourWater);
 }
 ENGINE_REGISTER(BoilingWaterScene)
 
@@ -33,32 +43,58 @@ BoilingWaterScene::BoilingWaterScene() {
     handOffValues = {SceneNames::kTeaMaking, Form::AnimateVoiceOver};
 }
 
-void BoilingWaterScene::PowerButtonClicked() {
-    PowerOn(waterJug, saucePan);
+// 1. Waiting for power.
+void BoilingWaterScene::Start() {
+    StationScene::Start();
+    stove->Use(*sfx, *help);
+    stove->WaitForPower(this, [this] { PowerButtonClicked(); });
+    Listen(waterJug);
 }
 
-void BoilingWaterScene::ItemOnTriggerEnter(GameObject*) {
-    // Whatever the jug touched, it may only touch the pan.
-    if (!selectedItem || selectedItem->gameObject()->name() != "Water Jug") return;
+// 2. The stove on; the jug may go to the pan.
+void BoilingWaterScene::PowerButtonClicked() {
+    stove->SwitchOn();
+    showHelp = true;
+    Offer(waterJug, saucePan, kJugToPan);
+}
+
+// 4. Whatever the jug touched, it may only touch the pan.
+void BoilingWaterScene::ItemOnTriggerEnter(Item* held, GameObject*) {
+    if (held != waterJug.get()) return;
     ResetProps();
     PourWater();
 }
 
+// 5-7. Once a visit: the pan is full after the first pour.
 void BoilingWaterScene::PourWater() {
-    // Once a visit: the pan is full after the first pour.
     if (isAddingIng) return;
     isAddingIng = true;
     engine::Transform* jug = waterJug->transform();
     jug->SetParent(saucePan.get(), true);
     jug->SetLocalPosition(kPourPosition);
-    PourJug(waterJug.get(), water.get(), waterPourSound, emptyJugSprite,
-            {kPourTilt, kTiltTime, kFullLevel, kPourDelay, kFillTime},
-            // Home again, still locked: the stove is all that is left to touch.
-            [this] { Invoke("BoilWater", kBoilDelay); });
+    // Home again, still locked: the stove is all that is left to touch.
+    Pour{.sound = waterPourSound, .emptySprite = emptyJugSprite}.Run(*this, *sfx, *waterJug, *water, [this] {
+        Tween::DelayedCall(this, kBoilDelay, [this] { BoilWater(); });
+    });
 }
 
+// 8.
 void BoilingWaterScene::BoilWater() {
-    StartHeating();
+    stove->Heat();
+    progressBar->Run(kBarTime);
+    Tween::DelayedCall(this, kDoneAfter, [this] { DoneBoiling(); });
+}
+
+// 9.
+void BoilingWaterScene::DoneBoiling() {
+    stove->Arm(this, [this] { TurnOffMachine(); });
+    progressBar->Hide();
+}
+
+// 10-11.
+void BoilingWaterScene::TurnOffMachine() {
+    stove->SwitchOff();
+    Tween::DelayedCall(this, kNextButtonAfter, [this] { ShowNextButton(); });
 }
 
 }  // namespace game

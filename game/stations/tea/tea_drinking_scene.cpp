@@ -7,9 +7,7 @@
 #include "engine/ui/image.h"
 #include "game/frame/constants.h"
 #include "game/frame/help.h"
-#include "game/frame/item.h"
 #include "game/frame/scene_names.h"
-#include "game/frame/settings_button.h"
 #include "game/frame/sfx.h"
 #include "game/stations/common/emptied_dish.h"
 
@@ -20,6 +18,7 @@ using engine::Tween;
 using engine::Vec3;
 
 namespace {
+constexpr float kPourDelay = 1;
 constexpr float kPotInX = 118;
 constexpr float kPotOutX = 680;
 constexpr float kPouringTilt = 0;
@@ -32,10 +31,15 @@ constexpr float kHintDelay = 0.7f;
 // The steam rises once the cup is half full.
 constexpr float kSteamAfter = 1.8f;
 constexpr float kSteamFadeIn = 1.2f;
+constexpr float kSipDrop = 52.5f;
+constexpr float kSipTime = 0.9f;
+// The tea's local Y in an empty cup: four sips below a full one at 0.
+constexpr float kEmptyLevel = -210;
 }  // namespace
 
 void TeaDrinkingScene::Describe(engine::TypeInfo<TeaDrinkingScene>& t) {
-    t.Base<engine::Script>();
+    t.Base<StationScene>();
+    RequireFrame(t, true);
     t.Required("teaPot", &TeaDrinkingScene::teaPot);
     t.Required("teaStream", &TeaDrinkingScene::teaStream);
     t.Required("teaStreamSprites", &TeaDrinkingScene::teaStreamSprites);
@@ -43,43 +47,32 @@ void TeaDrinkingScene::Describe(engine::TypeInfo<TeaDrinkingScene>& t) {
     t.Required("drinkNow", &TeaDrinkingScene::drinkNow);
     t.Required("drinkAgain", &TeaDrinkingScene::drinkAgain);
     t.Required("smoke", &TeaDrinkingScene::smoke);
-    t.Required("blocker", &TeaDrinkingScene::blocker);
     t.Required("particles", &TeaDrinkingScene::particles);
     t.Field("itemOutSound", &TeaDrinkingScene::itemOutSound);
     t.Field("teaPourSound", &TeaDrinkingScene::teaPourSound);
     t.Field("slurpSound", &TeaDrinkingScene::slurpSound);
-    t.Required("help", &TeaDrinkingScene::help);
-    t.Required("sfx", &TeaDrinkingScene::sfx);
-    t.Required("settingsButton", &TeaDrinkingScene::settingsButton);
     t.Field("isSlurping", &TeaDrinkingScene::isSlurping);
     t.Field("finalTea", &TeaDrinkingScene::finalTea);
     t.Field("itemInSound", &TeaDrinkingScene::itemInSound);
-    t.Field("selectedItem", &TeaDrinkingScene::selectedItem);
-    t.Field("showHelp", &TeaDrinkingScene::showHelp);
-    t.Field("isAddingIng", &TeaDrinkingScene::isAddingIng);
     t.Method("DrinkTea", &TeaDrinkingScene::DrinkTea);
     t.Method("StopDrinking", &TeaDrinkingScene::StopDrinking);
     t.Method("DrinkAgainClicked", &TeaDrinkingScene::DrinkAgainClicked);
-    t.Method("OnNextClick", &TeaDrinkingScene::OnNextClick);
-    t.Method("PourTea", &TeaDrinkingScene::PourTea);
 }
 ENGINE_REGISTER(TeaDrinkingScene)
 
+TeaDrinkingScene::TeaDrinkingScene() {
+    showHelp = true;
+    handOffValues = {SceneNames::kSelection, Form::NoAnimation};
+}
+
+// 1. The dish counts as made from here, whether or not the cup gets drunk.
 void TeaDrinkingScene::Start() {
-    // The dish counts as made from here, whether or not the cup gets drunk.
+    StationScene::Start();
     Constants::teaDone = true;
-    Invoke("PourTea", kPourDelay);
+    Tween::DelayedCall(this, kPourDelay, [this] { PourTea(); });
 }
 
-void TeaDrinkingScene::Play(const engine::AudioClip& clip, float delay) {
-    if (!sfx) return;
-    if (delay > 0) {
-        sfx->PlaySoundEffect(clip, delay);
-    } else {
-        sfx->PlaySoundEffect(clip);
-    }
-}
-
+// 2.
 void TeaDrinkingScene::PourTea() {
     engine::GameObject* pot = teaPot.get();
     engine::GameObject* stream = teaStream->gameObject();
@@ -95,19 +88,19 @@ void TeaDrinkingScene::PourTea() {
     s.InsertCallback(at, [this] {
         if (auto* image = teaStream->gameObject()->GetComponent<engine::Image>())
             Tween::SpriteFrames(image, teaStreamSprites, kStreamFramesPerSecond);
-        Play(teaPourSound, kPourSoundDelay);
+        sfx->PlaySoundEffect(teaPourSound, kPourSoundDelay);
     });
     s.AppendInterval(3.5f);
     s.Append(Tween::ScaleY(stream, 0, 0.5f).SetEase(Ease::OutSine));
     s.AppendInterval(0.15f);
     s.AppendCallback([this] {
         particles->SetActive(true);
-        if (sfx) sfx->PlayVoiceOver();
+        sfx->PlayVoiceOver();
     });
     s.Append(Tween::RotateZ(pot, kRestingTilt, 0.5f).SetEase(Ease::OutSine));
     s.AppendInterval(0.15f);
     s.Append(Tween::MoveLocalX(pot, kPotOutX, 1).SetEase(Ease::InBack).OnStart([this] {
-        Play(itemOutSound, kItemOutSoundDelay);
+        sfx->PlaySoundEffect(itemOutSound, kItemOutSoundDelay);
     }));
     s.AppendCallback([this] { EnableDrinking(); });
 }
@@ -117,26 +110,23 @@ void TeaDrinkingScene::ShowSteam() {
     Tween::Alpha(smoke.get(), 1, kSteamFadeIn).SetFrom(0.0f);
 }
 
+// 3.
 void TeaDrinkingScene::EnableDrinking() {
     blocker->SetActive(false);
     help->ShowBlinkHelp(kHintDelay);
     drinkNow->SetActive(true);
 }
 
-void TeaDrinkingScene::ShowNextButton() {
-    if (settingsButton) settingsButton->ShowNextButton(SceneNames::kSelection, false);
-}
-
+// 4. A sip; the way back to the table shows with every one.
 void TeaDrinkingScene::DrinkTea() {
-    if (!teaInCup) return;
     const float level = teaInCup->transform()->localPosition().y;
     if (level <= kEmptyLevel || isSlurping) return;
 
     ShowNextButton();
     isSlurping = true;
-    if (drinkNow) drinkNow->SetActive(false);
-    if (help) help->StopHelp();
-    Play(slurpSound);
+    drinkNow->SetActive(false);
+    help->StopHelp();
+    sfx->PlaySoundEffect(slurpSound);
 
     const float target = level - kSipDrop;
     Tween::MoveLocalY(teaInCup.get(), target, kSipTime).OwnedBy(this).OnComplete([this, target] {
@@ -145,18 +135,18 @@ void TeaDrinkingScene::DrinkTea() {
     });
 }
 
+// 5.
 void TeaDrinkingScene::StopDrinking() {
-    if (teaInCup) Tween::Cancel(teaInCup.get());
-    if (sfx) sfx->StopAllSoundEffect();
+    Tween::Cancel(teaInCup.get());
+    sfx->StopAllSoundEffect();
     // A cancelled sip never completes, so nothing else would free the cup again.
     isSlurping = false;
 }
 
+// 6.
 void TeaDrinkingScene::DrinkAgainClicked() {
-    if (sfx) sfx->PlayButtonSound();
+    sfx->PlayButtonSound();
     EmptiedDish::PlayAgain("TeaDrinkingScene");
 }
-
-void TeaDrinkingScene::OnNextClick() {}
 
 }  // namespace game

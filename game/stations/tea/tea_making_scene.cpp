@@ -1,16 +1,12 @@
 #include "game/stations/tea/tea_making_scene.h"
 
-#include <utility>
-
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/fx/particle_system.h"
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/stage.h"
-#include "game/frame/help.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
@@ -23,6 +19,7 @@ using engine::Tween;
 using engine::Vec3;
 
 namespace {
+constexpr float kPourDelay = 1;
 constexpr float kPanInX = 112;
 constexpr float kPourTilt = 45;
 constexpr float kTiltTime = 0.5f;
@@ -38,15 +35,19 @@ constexpr float kSettle = 0.15f;
 constexpr float kItemOutSoundDelay = 0.7f;
 constexpr float kTeaInX = 131;
 constexpr float kItemInSoundDelay = 0.2f;
+// Where the spoon hangs over the pot while its leaves go in, in the pot's space.
+constexpr Vec3 kSpoonOverPot{35, 215, 0};
 constexpr Vec3 kLeavesIn{-12, -74, 0};
 constexpr float kLeavesTime = 3.5f;
 constexpr float kTeaSoundDelay = 0.5f;
+constexpr StationScene::HintPath kToThePot{{-0.5f, -0.5f, 0}, {-0.5f, 1, 0}, 0.5f};
 constexpr float kNextButtonDelay = 1;
 constexpr float kSteamOutTime = 0.4f;
 }  // namespace
 
 void TeaMakingScene::Describe(engine::TypeInfo<TeaMakingScene>& t) {
     t.Base<StationScene>();
+    RequireFrame(t);
     t.Required("teaPot", &TeaMakingScene::teaPot);
     t.Required("saucePan", &TeaMakingScene::saucePan);
     t.Required("waterInSaucePan", &TeaMakingScene::waterInSaucePan);
@@ -57,29 +58,30 @@ void TeaMakingScene::Describe(engine::TypeInfo<TeaMakingScene>& t) {
     t.Required("teaInSpoon", &TeaMakingScene::teaInSpoon);
     t.Required("lidOnPot", &TeaMakingScene::lidOnPot);
     t.Required("lid", &TeaMakingScene::lid);
+    t.Required("smoke", &TeaMakingScene::smoke);
     t.Required("particles", &TeaMakingScene::particles);
     t.Field("itemInSound", &TeaMakingScene::itemInSound);
     t.Field("itemOutSound", &TeaMakingScene::itemOutSound);
     t.Field("waterPourSound", &TeaMakingScene::waterPourSound);
     t.Field("teaSound", &TeaMakingScene::teaSound);
     t.Field("lidPlaceSound", &TeaMakingScene::lidPlaceSound);
-    t.Method("PourWater", &TeaMakingScene::PourWater);
 }
 ENGINE_REGISTER(TeaMakingScene)
 
 TeaMakingScene::TeaMakingScene() {
     showHelp = true;
-    startValues.wirePowerButton = false;
-    handOffValues.nextScene = SceneNames::kTeaDrinking;
-    handOffValues.form = Form::AnimateVoiceOver;
-    handOffValues.showAdOnLoad = true;
+    handOffValues = {SceneNames::kTeaDrinking, Form::AnimateVoiceOver, true};
 }
 
+// 1.
 void TeaMakingScene::Start() {
     StationScene::Start();
-    Invoke("PourWater", kPourDelay);
+    Listen(teaSpoon);
+    Listen(lid);
+    Tween::DelayedCall(this, kPourDelay, [this] { PourWater(); });
 }
 
+// 2. The pan in, the pour, the pan out again.
 void TeaMakingScene::PourWater() {
     GameObject* pan = saucePan.get();
     GameObject* water = waterInSaucePan.get();
@@ -97,55 +99,47 @@ void TeaMakingScene::PourWater() {
     s.InsertCallback(at, [this] {
         if (auto* image = waterStream->gameObject()->GetComponent<engine::Image>())
             Tween::SpriteFrames(image, waterStreamSprites, kStreamFramesPerSecond);
-        if (sfx) sfx->PlaySoundEffect(waterPourSound, kPourSoundDelay);
+        sfx->PlaySoundEffect(waterPourSound, kPourSoundDelay);
     });
     s.AppendInterval(kPouring);
     s.Append(Tween::Scale(stream, Vec3{0, 0, 0}, 0.5f).SetEase(Ease::OutSine));
     s.Append(Tween::RotateZ(pan, 0, kTiltTime).SetEase(Ease::OutSine));
     s.AppendInterval(kSettle);
     s.Append(Tween::MoveLocalX(pan, panOutX, 1).SetEase(Ease::InBack).OnStart([this] {
-        if (sfx) sfx->PlaySoundEffect(itemOutSound, kItemOutSoundDelay);
+        sfx->PlaySoundEffect(itemOutSound, kItemOutSoundDelay);
     }));
     s.AppendCallback([this] { ShowTea(); });
 }
 
+// 3. The jar slides in and its spoon is offered.
 void TeaMakingScene::ShowTea() {
-    if (sfx) sfx->PlaySoundEffect(itemInSound, kItemInSoundDelay);
+    sfx->PlaySoundEffect(itemInSound, kItemInSoundDelay);
     Tween::MoveLocalX(tea.get(), kTeaInX, 1).SetEase(Ease::OutBack).OwnedBy(this).OnComplete([this] {
-        teaSpoon->EnableDrag(true);
-        HintFrom(teaSpoon.get());
+        Offer(teaSpoon, teaPot, kToThePot);
     });
 }
 
-void TeaMakingScene::HintFrom(Item* prop) {
-    help->transform()->SetPosition(prop->transform()->position());
-    ShowHelp(help->transform()->position(), teaPot.get(), kHintFromOffset, kHintToOffset);
-}
-
-void TeaMakingScene::ItemOnTriggerEnter(GameObject*) {
-    if (!selectedItem) return;
-    const std::string& held = selectedItem->gameObject()->name();
-    if (held == "Spoon") {
+// 5. The touched object is not examined: each prop may only touch the pot.
+void TeaMakingScene::ItemOnTriggerEnter(Item* held, GameObject*) {
+    if (held == teaSpoon.get()) {
         ResetProps();
         PutTea();
-    } else if (held == "Lid") {
+    } else if (held == lid.get()) {
         ResetProps();
         PlaceLid();
     }
 }
 
+// 6.
 void TeaMakingScene::PutTea() {
     if (isAddingIng) return;
     isAddingIng = true;
     Item* spoon = teaSpoon.get();
     spoon->transform()->SetParent(teaPot.get());
     spoon->transform()->SetLocalPosition(kSpoonOverPot);
-    if (auto* sprinkle = spoon->gameObject()->GetComponentInChildren<engine::ParticleSystem>())
-        sprinkle->Play();
-    if (sfx) {
-        sfx->PlaySoundEffect(teaSound, kTeaSoundDelay);
-        sfx->PlayVoiceOver();
-    }
+    if (auto* sprinkle = spoon->gameObject()->GetComponentInChildren<engine::ParticleSystem>()) sprinkle->Play();
+    sfx->PlaySoundEffect(teaSound, kTeaSoundDelay);
+    sfx->PlayVoiceOver();
     Tween::MoveLocal(teaInSpoon.get(), kLeavesIn, kLeavesTime).OwnedBy(this).OnComplete([this] {
         teaSpoon->Reset();
         isAddingIng = false;
@@ -153,27 +147,20 @@ void TeaMakingScene::PutTea() {
     });
 }
 
+// 7.
 void TeaMakingScene::EnableLid() {
-    lid->EnableDrag(true);
-    HintFrom(lid.get());
+    Offer(lid, teaPot, kToThePot);
 }
 
+// 8. The lid shuts the steam in.
 void TeaMakingScene::PlaceLid() {
-    if (sfx) {
-        sfx->PlaySoundEffect(lidPlaceSound);
-        sfx->PlayVoiceOver();
-    }
+    sfx->PlaySoundEffect(lidPlaceSound);
+    sfx->PlayVoiceOver();
     particles->SetActive(true);
     lid->gameObject()->SetActive(false);
     lidOnPot->SetActive(true);
-    // The lid shuts the steam in.
-    if (smoke) {
-        engine::Ref<GameObject> steam = smoke;
-        Tween::CanvasAlpha(smoke.get(), 0, kSteamOutTime).OnComplete([steam] {
-            if (steam) steam->SetActive(false);
-        });
-    }
-    Invoke("ShowNextButton", kNextButtonDelay);
+    Tween::CanvasAlpha(smoke.get(), 0, kSteamOutTime).OwnedBy(this).OnComplete([this] { smoke->SetActive(false); });
+    Tween::DelayedCall(this, kNextButtonDelay, [this] { ShowNextButton(); });
 }
 
 }  // namespace game

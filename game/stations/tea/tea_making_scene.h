@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/stations/common/station_scene.h"
 
@@ -22,14 +21,6 @@ class TeaMakingScene : public StationScene {
     ENGINE_COMPONENT(TeaMakingScene)
 
 public:
-    static constexpr float kPourDelay = 1;
-    // The first moment a prop can be picked: the wait, the pour and the jar sliding in.
-    static constexpr float kFirstPick = 8.65f;
-    // Where the spoon hangs over the pot while its leaves go in, in the pot's space.
-    static constexpr engine::Vec3 kSpoonOverPot{35, 215, 0};
-    static constexpr engine::Vec3 kHintFromOffset{-0.5f, -0.5f, 0};
-    static constexpr engine::Vec3 kHintToOffset{-0.5f, 1, 0};
-
     engine::Ref<engine::Transform> teaPot;
     engine::Ref<engine::GameObject> saucePan;
     engine::Ref<engine::GameObject> waterInSaucePan;
@@ -40,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> teaInSpoon;
     engine::Ref<engine::GameObject> lidOnPot;
     engine::Ref<Item> lid;
+    engine::Ref<engine::GameObject> smoke;  // the steam out of the open pot
     engine::Ref<engine::GameObject> particles;
     engine::AudioClip itemInSound;
     engine::AudioClip itemOutSound;
@@ -50,7 +42,7 @@ public:
     TeaMakingScene();
 
     void Start() override;
-    void ItemOnTriggerEnter(engine::GameObject* interactWith) override;
+    void ItemOnTriggerEnter(Item* held, engine::GameObject* interactWith) override;
 
 private:
     void PourWater();
@@ -58,9 +50,6 @@ private:
     void PutTea();
     void EnableLid();
     void PlaceLid();
-    // The hand to the prop, then its path from there to the pot.
-    void HintFrom(Item* prop);
-
 };
 
 }  // namespace game

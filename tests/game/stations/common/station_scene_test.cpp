@@ -526,11 +526,13 @@ TEST(StationScenes, AStationFileWithoutWhatItNeedsDoesNotLoad) {
         const char* object = "SceneManager";
     } cases[] = {
         {"Boiling Water Scene", "saucePan", "null", "BoilingWaterScene.saucePan"},
-        {"Boiling Water Scene", "smoke", "null", "BoilingWaterScene.smoke"},  // the stove's
-        {"Boiling Water Scene", "waterBubbleSprites", "[]", "BoilingWaterScene.waterBubbleSprites"},
+        {"Boiling Water Scene", "stove", "null", "BoilingWaterScene.stove"},  // the kit's parts it places
+        {"Boiling Water Scene", "progressBar", "null", "BoilingWaterScene.progressBar"},
         {"Tea Making Scene", "waterStreamSprites", "[]", "TeaMakingScene.waterStreamSprites"},
         {"Tea Making Scene", "settingsButton", "null", "TeaMakingScene.settingsButton"},  // every station's
+        {"Tea Making Scene", "sfx", "null", "TeaMakingScene.sfx"},  // the frame's, given
         {"Tea Drinking Scene", "teaInCup", "null", "TeaDrinkingScene.teaInCup"},
+        {"Tea Drinking Scene", "blocker", "null", "TeaDrinkingScene.blocker"},
         // The seasoning and eating blocks' own.
         {"Seasoning Lab", "spices", "null", "SeasoningLab.spices"},
         {"Ingredients Scene", "soyaSauce", "null", "DumplingIngredientsScene.soyaSauce"},

@@ -1,6 +1,7 @@
 // The boiling water station on the simulated clock: the pour from the jug and the boil after
 // it, loud and muted; a drop beside the pan; overlaps that must not pour; the power button
-// while the water boils; pausing mid-pour; a scene missing what the pour needs.
+// while the water boils; pausing mid-pour; a scene missing what the pour needs. The drop away
+// and the second touch every station shares are rows of station_props_test.cpp.
 #include "game/stations/tea/boiling_water_scene.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "game/frame/item.h"
 #include "game/frame/settings_button.h"
 #include "game/frame/stored_keys.h"
+#include "game/stations/common/progress_bar.h"
+#include "game/stations/common/stove.h"
 #include "tests/support/station_fixture.h"
 
 namespace {
@@ -35,18 +38,22 @@ using engine::Vec3;
 using game::BoilingWaterScene;
 using game::Item;
 
-struct BoilingWaterTest : support::StationTest {
+// The Part's numbers: the jug over the pan and its tilt, a full pan's water level.
+constexpr Vec3 kPourPosition{80, 184, 0};
+constexpr float kPourTilt = 70;
+constexpr float kFullLevel = 40;
+
+struct BoilingWaterTest : support::StationTestOf<BoilingWaterScene> {
     // Loads the station and lets the opening fade end, so taps reach the stove.
     void Open(bool muted = false) {
         StationTest::Open("Boiling Water Scene", muted, 0.6);
         waterStart = WaterY();
     }
 
-    BoilingWaterScene& Station() { return *h.Find("SceneManager")->GetComponent<BoilingWaterScene>(); }
     GameObject* Jug() { return h.Find("Water Jug"); }
-    Item& JugItem() { return *Jug()->GetComponent<Item>(); }
+    Item& JugItem() { return ItemOf("Water Jug"); }
     engine::ParticleSystem& Stream() { return *Jug()->GetComponentInChildren<engine::ParticleSystem>(); }
-    engine::Button& PowerButton() { return *h.Find("Power Button")->GetComponent<engine::Button>(); }
+    engine::AudioSource* Boiling() { return Station().stove->heatingSource(); }
     std::string PowerSprite() { return SpriteOf("Power Button"); }
     std::string BurnerSprite() { return SpriteOf("Burner"); }
     std::string JugSprite() { return Jug()->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>()->sprite.path(); }
@@ -80,11 +87,10 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     BoilingWaterScene& s = Station();
 
     // Waiting for power: the hand at the button, the jug still on the counter.
-    ExpectNear(Hint().transform()->position(),
-               h.Find("Power Button")->transform()->position() + BoilingWaterScene::kPowerHandOffset);
+    ExpectNear(Hint().transform()->position(), h.Find("Power Button")->transform()->position() + Vec3{-0.4f, -0.35f, 0});
     EXPECT_TRUE(Hint().isShowingHelp);
     EXPECT_FALSE(JugItem().canDrag);
-    ASSERT_LT(waterStart, BoilingWaterScene::kFullLevel - 20);
+    ASSERT_LT(waterStart, kFullLevel - 20);
     EXPECT_EQ(BurnerSprite(), "sprites/kitchen/stove_top_off");
     EXPECT_EQ(JugSprite(), "sprites/kitchen/water_jug");
 
@@ -103,7 +109,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     ASSERT_GE(poured, 0) << "the jug never poured";
     // Locked over the pan at once, the hint gone for good.
     EXPECT_EQ(JugParent(), "Sauce Pan");
-    ExpectNear(Jug()->transform()->localPosition(), BoilingWaterScene::kPourPosition);
+    ExpectNear(Jug()->transform()->localPosition(), kPourPosition);
     EXPECT_FALSE(JugItem().canDrag);
     EXPECT_FALSE(s.helpOnRelease());
     EXPECT_FALSE(Hint().isShowingHelp);
@@ -118,7 +124,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
              },
              0.75);
     t.Expect("water rising", [&] { return WaterY() > waterStart + kTol; }, 1.65);
-    t.Expect("pan full", [&] { return std::fabs(WaterY() - BoilingWaterScene::kFullLevel) < 1e-3f; }, 5.15);
+    t.Expect("pan full", [&] { return std::fabs(WaterY() - kFullLevel) < 1e-3f; }, 5.15);
     t.Expect("jug poured out", [&] { return JugSprite() == "sprites/kitchen/water_jug_empty"; }, 5.15);
     t.Expect("jug home", [&] { return JugParent() == "Canvas"; }, 5.9);
     t.Expect("boiling", [&] { return h.Find("Progress Bar")->activeSelf(); }, 6.9);
@@ -129,7 +135,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     t.CheckEvents(2 * kStep, 2 * kStep);
     t.CheckSounds({{"water_pour", 1.65}, {"voice over", 5.15}, {"boiling_loop", 6.9}}, muted, 2 * kStep,
                   true);
-    EXPECT_NEAR(tiltWhenStreaming, BoilingWaterScene::kPourTilt, kTol);
+    EXPECT_NEAR(tiltWhenStreaming, kPourTilt, kTol);
 
     // Home as it started: upright, on the counter, and no longer to be picked up.
     EXPECT_NEAR(Tilt(), 0, kTol);
@@ -140,8 +146,8 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());
     EXPECT_TRUE(Hint().isShowingHelp);
 
-    ASSERT_NE(s.heatingSource(), nullptr);
-    EXPECT_EQ(s.heatingSource()->isPlaying(), !muted);
+    ASSERT_NE(Boiling(), nullptr);
+    EXPECT_EQ(Boiling()->isPlaying(), !muted);
     Tap("Power Button");
     const double off = h.now();
     EXPECT_NE(PowerSprite().find("power_button_off"), std::string::npos);
@@ -154,13 +160,7 @@ TEST_P(BoilingWaterTimeline, FromThePowerButtonThroughThePourAndTheBoilToTheNext
     EXPECT_TRUE(next->activeSelf());
     EXPECT_EQ(s.settingsButton->storedNextScene(), "Tea Making Scene");
     // The turn-off's switch and last boil, then the next button's cheer with a voice-over.
-    auto played = Played();
-    if (muted) {
-        EXPECT_TRUE(played.empty());
-    } else {
-        for (const char* clip : {"switch", "boiling_loop", "applause", "voice over"})
-            EXPECT_EQ(played[clip], 1) << clip;
-    }
+    ExpectPlayed({{"switch", 1}, {"boiling_loop", 1}, {"applause", 1}, {"voice over", 1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, BoilingWaterTimeline, support::LoudAndMuted(), support::SoundName);
@@ -189,26 +189,12 @@ TEST_F(BoilingWaterTest, ThePowerButtonsHintHandIsWhollyOnTheScreen) {
 
 // ---- what must not pour
 
-TEST_F(BoilingWaterTest, ADropBesideThePanPlaysTheDropSoundAndReplaysTheHintWithoutPouring) {
+TEST_F(BoilingWaterTest, ADropBesideThePanStartsNoPour) {
     Open();
     Tap("Power Button");
     h.Advance(2);
-    const Vec3 start = Jug()->transform()->localPosition();
-    HoldAway("Water Jug", 900, 620);
-    EXPECT_FALSE(HintShown());
-    Played();
-
-    h.driver().Release();
-    EXPECT_EQ(Played()["drop"], 1);
-    EXPECT_EQ(JugParent(), "Canvas");
-    ExpectNear(Jug()->transform()->localPosition(), start);
-    EXPECT_TRUE(JugItem().canDrag);
-    h.Advance(0.9);
-    EXPECT_FALSE(HintShown());
-    h.Advance(0.2);
-    EXPECT_TRUE(HintShown());
-
-    h.Advance(8);
+    DropAway("Water Jug", 900, 620);
+    h.Advance(9);
     EXPECT_FALSE(Station().addingIng());
     EXPECT_EQ(Played().count("water_pour"), 0u);
     EXPECT_NEAR(WaterY(), waterStart, kTol);
@@ -222,30 +208,27 @@ TEST_F(BoilingWaterTest, ASecondOverlapWhileThePourRunsChangesNothing) {
     h.Advance(0.4);
     Played();
 
-    GameObject* pan = h.Find("Sauce Pan");
-    h.Find("SceneManager")
-        ->SendMessage("ItemOnTriggerEnter", engine::Value(static_cast<engine::Object*>(pan)));
-    ExpectNear(Jug()->transform()->localPosition(), BoilingWaterScene::kPourPosition);
+    TouchAgain("Water Jug", "Sauce Pan");
+    ExpectNear(Jug()->transform()->localPosition(), kPourPosition);
 
     // Still on the first pour's clock: tipped at 0.75 s, one pour sound, full at 5.15 s.
     AdvanceTo(poured + 0.75 + 2 * kStep);
     EXPECT_TRUE(Stream().isPlaying());
-    EXPECT_NEAR(Tilt(), BoilingWaterScene::kPourTilt, kTol);
+    EXPECT_NEAR(Tilt(), kPourTilt, kTol);
     AdvanceTo(poured + 5.15 + 2 * kStep);
-    EXPECT_NEAR(WaterY(), BoilingWaterScene::kFullLevel, kTol);
+    EXPECT_NEAR(WaterY(), kFullLevel, kTol);
     auto played = Played();
     EXPECT_EQ(played["water_pour"], 1);
     EXPECT_EQ(played["voice over"], 1);
 }
 
+// Told apart by the reference the scene sets: only the jug pours, whatever else touches the pan.
 TEST_F(BoilingWaterTest, AnotherHeldItemOverThePanIsNotLocked) {
     Open();
     Tap("Power Button");
-    Item* item = GameObject::Create("Spoon", h.Find("Canvas")->transform())->AddComponent<Item>();
-    GameObject* manager = h.Find("SceneManager");
-    manager->SendMessage("SetSelectedItem", engine::Value(static_cast<engine::Object*>(item)));
-    manager->SendMessage("ItemOnTriggerEnter",
-                         engine::Value(static_cast<engine::Object*>(h.Find("Sauce Pan"))));
+    Item* item = GameObject::Create("Water Jug", h.Find("Canvas")->transform())->AddComponent<Item>();
+    Station().SetSelectedItem(item);
+    Station().ItemOnTriggerEnter(item, h.Find("Sauce Pan"));
     h.Advance(2);
 
     EXPECT_FALSE(Station().addingIng());
@@ -271,9 +254,9 @@ TEST_F(BoilingWaterTest, ThePowerButtonDoesNothingWhileTheWaterBoils) {
     h.Advance(0.5);
     EXPECT_TRUE(Played().empty());
     EXPECT_NE(PowerSprite().find("power_button_on"), std::string::npos);
-    EXPECT_TRUE(Station().heatingSource()->isPlaying());
-    EXPECT_TRUE(Station().IsInvoking("SmokeAnimation"));
-    EXPECT_FALSE(Station().IsInvoking("ShowNextButton"));
+    EXPECT_TRUE(Boiling()->isPlaying());
+    EXPECT_TRUE(Station().stove->puffing());
+    EXPECT_EQ(Station().stove->state(), game::Stove::State::On);
     EXPECT_FALSE(h.Find("Next Button")->activeSelf());
     EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
 }
@@ -291,13 +274,13 @@ TEST_F(BoilingWaterTest, PausingWhileThePourRunsLeavesTheJugPouring) {
         if (resume) h.driver().Resume();
         h.Frame();
         EXPECT_EQ(JugParent(), "Sauce Pan");
-        ExpectNear(Jug()->transform()->localPosition(), BoilingWaterScene::kPourPosition);
+        ExpectNear(Jug()->transform()->localPosition(), kPourPosition);
         EXPECT_GT(Tilt(), 10);
         if (!resume) h.driver().Resume();
         h.driver().Release();
 
         AdvanceTo(poured + 5.15 + 2 * kStep);
-        EXPECT_NEAR(WaterY(), BoilingWaterScene::kFullLevel, kTol);
+        EXPECT_NEAR(WaterY(), kFullLevel, kTol);
         AdvanceTo(poured + 6.95);
         EXPECT_TRUE(h.Find("Progress Bar")->activeSelf());
     }
@@ -312,7 +295,7 @@ TEST_F(BoilingWaterTest, AStationGoneMidPourCallsNoStepOfIt) {
     engine::Destroy(&Station());
     Played();
     AdvanceTo(poured + 8);
-    EXPECT_NEAR(WaterY(), BoilingWaterScene::kFullLevel, kTol);
+    EXPECT_NEAR(WaterY(), kFullLevel, kTol);
     EXPECT_EQ(Played().count("voice over"), 0u);
     EXPECT_GT(Tilt(), 10) << "the jug was tipped back";
     EXPECT_FALSE(h.Find("Progress Bar")->activeSelf());

@@ -34,15 +34,14 @@ constexpr const char* kScene = "Tea Drinking Scene";
 // From the load until the cup can be drunk: the 1 s wait and the 6.8 s pour.
 constexpr double kReady = 7.8;
 
-struct TeaDrinkingTest : support::StationTest {
+struct TeaDrinkingTest : support::StationTestOf<TeaDrinkingScene> {
     void SetUp() override { Open(kScene); }
 
-    TeaDrinkingScene* station() { return h.Find("SceneManager")->GetComponent<TeaDrinkingScene>(); }
-    float level() { return station()->teaInCup->transform()->localPosition().y; }
+    float level() { return Station().teaInCup->transform()->localPosition().y; }
 
     void WaitUntilReady() {
         h.Advance(kReady - since() + 2 * kStep);
-        ASSERT_FALSE(station()->blocker->activeSelf());
+        ASSERT_FALSE(Station().blocker->activeSelf());
         h.SoundsPlayed();
     }
 };
@@ -50,13 +49,13 @@ struct TeaDrinkingTest : support::StationTest {
 TEST_F(TeaDrinkingTest, EnteringMarksTheTeaDoneBeforeAnyPour) {
     h.Frame();
     EXPECT_TRUE(game::Constants::teaDone);
-    EXPECT_TRUE(station()->blocker->activeSelf());
-    EXPECT_FALSE(station()->isSlurping);
+    EXPECT_TRUE(Station().blocker->activeSelf());
+    EXPECT_FALSE(Station().isSlurping);
 }
 
 // When each step of the pour first shows, against when it should.
 TEST_F(TeaDrinkingTest, PourTimeline) {
-    TeaDrinkingScene* s = station();
+    TeaDrinkingScene* s = &Station();
     GameObject* pot = s->teaPot;
     GameObject* stream = s->teaStream->gameObject();
     auto* streamImage = stream->GetComponent<engine::Image>();
@@ -90,7 +89,7 @@ TEST_F(TeaDrinkingTest, PourTimeline) {
 // The steam's foot is the glass's rim, where the inside of the glass ends, not high above it.
 TEST_F(TeaDrinkingTest, TheSteamRisesFromTheRim) {
     WaitUntilReady();
-    engine::Transform* steam = station()->smoke->transform();
+    engine::Transform* steam = Station().smoke->transform();
     engine::Transform* glass = h.Find("Canvas/Cup/Tea Mask")->transform();
     const float foot = steam->GetWorldCorners()[0].y;
     const float rim = glass->GetWorldCorners()[1].y;
@@ -102,7 +101,7 @@ TEST_F(TeaDrinkingTest, TapsDuringThePourDoNothing) {
     h.Advance(4);
     Tap("Cup");
     h.Advance(1);
-    EXPECT_FALSE(station()->isSlurping);
+    EXPECT_FALSE(Station().isSlurping);
     EXPECT_FALSE(h.Find("Next Button")->activeSelf());
     EXPECT_EQ(Played().count("sip"), 0u);
 }
@@ -110,7 +109,7 @@ TEST_F(TeaDrinkingTest, TapsDuringThePourDoNothing) {
 // Four sips down a full cup; the next button shows from the first, quietly.
 TEST_F(TeaDrinkingTest, FourSipsEmptyTheCup) {
     WaitUntilReady();
-    TeaDrinkingScene* s = station();
+    TeaDrinkingScene* s = &Station();
     GameObject* next = h.Find("Next Button");
     auto* success = h.Find("Success Particles")->GetComponent<engine::ParticleSystem>();
     ASSERT_FALSE(next->activeSelf()) << "a way on before the first sip";
@@ -158,7 +157,7 @@ TEST_F(TeaDrinkingTest, DrinkingAgainPoursTheWholeCupAgain) {
         ASSERT_TRUE(Tap("Cup"));
         h.Advance(1);
     }
-    ASSERT_TRUE(station()->drinkAgain->activeSelf());
+    ASSERT_TRUE(Station().drinkAgain->activeSelf());
     const int index = engine::SceneManager::activeSceneBuildIndex();
     ASSERT_TRUE(Tap("Drink Again"));
     h.Frame();
@@ -167,20 +166,20 @@ TEST_F(TeaDrinkingTest, DrinkingAgainPoursTheWholeCupAgain) {
     EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), index);
     EXPECT_EQ(Played()["button_click"], 1);
     EXPECT_TRUE(game::Constants::teaDone);
-    TeaDrinkingScene* s = station();
+    TeaDrinkingScene* s = &Station();
     EXPECT_TRUE(s->blocker->activeSelf());
     EXPECT_FALSE(s->drinkAgain->activeSelf());
     EXPECT_FALSE(h.Find("Next Button")->activeSelf());
     EXPECT_LT(level(), -210);
     h.Advance(kReady + 2 * kStep);
     EXPECT_FLOAT_EQ(level(), 0);
-    EXPECT_FALSE(station()->blocker->activeSelf());
+    EXPECT_FALSE(Station().blocker->activeSelf());
 }
 
 // A sip stopped half way: the tea stays where it got to, and the cup takes the next sip.
 TEST_F(TeaDrinkingTest, AStoppedSipFreesTheCup) {
     WaitUntilReady();
-    TeaDrinkingScene* s = station();
+    TeaDrinkingScene* s = &Station();
     ASSERT_TRUE(Tap("Cup"));
     h.Advance(0.45);
     s->StopDrinking();
@@ -204,7 +203,7 @@ TEST_F(TeaDrinkingTest, LeavingMidSipStopsIt) {
     WaitUntilReady();
     ASSERT_TRUE(Tap("Cup"));
     h.Advance(0.3);
-    TeaDrinkingScene* s = station();
+    TeaDrinkingScene* s = &Station();
     ASSERT_TRUE(engine::Tween::IsTweening(s->teaInCup));
     // Clicked in place, so the scene is still here to look at before the load.
     h.Find("Next Button")->GetComponent<engine::Button>()->Click();

@@ -1,6 +1,7 @@
 // The tea making station on the simulated clock: the pour that runs by itself while nothing
-// can be picked, the spoonful of leaves, the lid and the way on to the cup, drops that miss
-// the pot, pausing while a prop is held, and the same run with the sound off.
+// can be picked, the spoonful of leaves, the lid and the way on to the cup, a lid that misses
+// the pot, pausing while a prop is held, and the same run with the sound off. The spoon's drop
+// away and second touch are rows of station_props_test.cpp.
 #include "game/stations/tea/tea_making_scene.h"
 
 #include <gtest/gtest.h>
@@ -34,17 +35,22 @@ using engine::Vec3;
 using game::Item;
 using game::TeaMakingScene;
 
-struct TeaMakingTest : support::StationTest {
+// The Part's numbers: the first moment a prop can be picked (the wait, the pour and the jar
+// sliding in), the spoon over the pot, and the hint's offsets from a prop to the pot.
+constexpr double kFirstPick = 8.65;
+constexpr Vec3 kSpoonOverPot{35, 215, 0};
+constexpr Vec3 kHintFromOffset{-0.5f, -0.5f, 0};
+
+struct TeaMakingTest : support::StationTestOf<TeaMakingScene> {
     void Open(bool muted = false) { StationTest::Open("Tea Making Scene", muted); }
     // Until the spoon can be picked, and the hint has had its delay.
     void WaitUntilReady() {
-        h.Advance(TeaMakingScene::kFirstPick - since() + 2 * kStep);
+        h.Advance(kFirstPick - since() + 2 * kStep);
         ASSERT_TRUE(Spoon().canDrag);
         h.Advance(0.6);
         Played();
     }
 
-    TeaMakingScene& Station() { return *h.Find("SceneManager")->GetComponent<TeaMakingScene>(); }
     Item& Spoon() { return *Station().teaSpoon; }
     Item& Lid() { return *Station().lid; }
     // Carried to the empty wall at the top right, far from the pot, and let go.
@@ -106,7 +112,7 @@ TEST_F(TeaMakingTest, PourTimeline) {
     // The hint runs from the spoon to the pot with this station's offsets.
     const Vec3 spoon = s.teaSpoon->transform()->position();
     const Vec3 pot = s.teaPot->position();
-    ExpectNear(HintPoint("helpStartPos"), spoon + TeaMakingScene::kHintFromOffset);
+    ExpectNear(HintPoint("helpStartPos"), spoon + kHintFromOffset);
     ExpectNear(HintPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
 }
 
@@ -135,8 +141,8 @@ TEST_F(TeaMakingTest, NothingCanBeDraggedForTheFirstStretch) {
         EXPECT_FALSE(Station().lidOnPot->activeSelf());
         EXPECT_TRUE(Station().helpOnRelease());
     }
-    EXPECT_LT(since(), TeaMakingScene::kFirstPick);
-    h.Advance(TeaMakingScene::kFirstPick - since() + 2 * kStep);
+    EXPECT_LT(since(), kFirstPick);
+    h.Advance(kFirstPick - since() + 2 * kStep);
     EXPECT_TRUE(Spoon().canDrag);
     EXPECT_FALSE(Lid().canDrag);
 }
@@ -152,11 +158,6 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     GameObject* jar = s.tea;
     const Vec3 spoonStart = Spoon().transform()->localPosition();
     const Vec3 leavesStart = s.teaInSpoon->transform()->localPosition();
-    auto heard = [&](std::map<std::string, int> expected) {
-        auto played = Played();
-        if (muted) expected.clear();
-        EXPECT_EQ(played, expected);
-    };
 
     // The spoon onto the pot: locked, hung over the pot, the leaves sliding in.
     const double in = CarryOntoPot("Spoon", [&] { return s.addingIng(); });
@@ -166,20 +167,19 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     EXPECT_FALSE(Hint().isShowingHelp);
     EXPECT_FALSE(Spoon().canDrag);
     EXPECT_EQ(Spoon().transform()->parent(), s.teaPot.get());
-    ExpectNear(Spoon().transform()->localPosition(), TeaMakingScene::kSpoonOverPot);
+    ExpectNear(Spoon().transform()->localPosition(), kSpoonOverPot);
     auto* sprinkle = Spoon().gameObject()->GetComponentInChildren<engine::ParticleSystem>();
     ASSERT_NE(sprinkle, nullptr);
     EXPECT_TRUE(sprinkle->isPlaying());
     EXPECT_FALSE(Lid().canDrag);
-    heard({{"pick", 1}, {"voice over", 1}});
+    ExpectPlayed({{"pick", 1}, {"voice over", 1}});
     AdvanceTo(in + 0.5 + 2 * kStep);
-    heard({{"sprinkle", 1}});
+    ExpectPlayed({{"sprinkle", 1}});
 
     // A second touch of the pot while the leaves go in changes nothing.
-    s.gameObject()->SendMessage("ItemOnTriggerEnter",
-                                engine::Value(static_cast<engine::Object*>(s.teaPot->gameObject())));
+    TouchAgain("Spoon", "Tea Pot");
     AdvanceTo(in + 3.5 - 3 * kStep);
-    heard({});
+    ExpectPlayed({});
     EXPECT_TRUE(s.addingIng());
     EXPECT_FALSE(Lid().canDrag);
     EXPECT_EQ(Spoon().transform()->parent(), s.teaPot.get());
@@ -196,9 +196,9 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     EXPECT_TRUE(Hint().isShowingHelp);
     const Vec3 lidAt = Lid().transform()->position();
     const Vec3 pot = s.teaPot->position();
-    ExpectNear(HintPoint("helpStartPos"), lidAt + TeaMakingScene::kHintFromOffset);
+    ExpectNear(HintPoint("helpStartPos"), lidAt + kHintFromOffset);
     ExpectNear(HintPoint("helpEndPos"), {pot.x - 0.5f, pot.y + 1, pot.z});
-    heard({});
+    ExpectPlayed({});
 
     // The lid on the pot: it shows there, sparkles, shuts the steam in, and the next button
     // follows a second later.
@@ -208,7 +208,7 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
     EXPECT_EQ(s.selected(), &Lid());
     EXPECT_FALSE(Lid().gameObject()->activeSelf());
     EXPECT_TRUE(s.particles->activeSelf());
-    heard({{"pick", 1}, {"lid", 1}, {"voice over", 1}});
+    ExpectPlayed({{"pick", 1}, {"lid", 1}, {"voice over", 1}});
     GameObject* next = h.Find("Next Button");
     AdvanceTo(on + 0.5);
     EXPECT_FALSE(s.smoke->activeInHierarchy());
@@ -226,30 +226,15 @@ TEST_P(TeaMakingRun, SpoonLeavesLidAndTheWayOn) {
 
 INSTANTIATE_TEST_SUITE_P(Sound, TeaMakingRun, support::LoudAndMuted(), support::SoundName);
 
-// A spoon let go away from the pot replays the hint a second later; once the leaves are in,
-// a lid let go away from the pot brings no hint back.
-TEST_F(TeaMakingTest, DropsAwayFromThePot) {
+// Once the leaves are in, a lid let go away from the pot brings no hint back.
+TEST_F(TeaMakingTest, ALidDroppedAwayFromThePotBringsNoHintBack) {
     Open();
     WaitUntilReady();
-    DropAway("Spoon");
-    auto played = Played();
-    EXPECT_EQ(played["pick"], 1);
-    EXPECT_EQ(played["drop"], 1);
-    EXPECT_EQ(Spoon().transform()->parent()->gameObject(), Station().tea.get());
-    EXPECT_TRUE(Spoon().canDrag);
-    EXPECT_FALSE(Station().addingIng());
-    EXPECT_TRUE(Hint().isShowingHelp);
-    EXPECT_FALSE(HintShown());
-    h.Advance(1 - 2 * kStep);
-    EXPECT_FALSE(HintShown());
-    h.Advance(0.1);
-    EXPECT_TRUE(HintShown());
-
     SpoonTheLeaves();
     Played();
     EXPECT_TRUE(Hint().isShowingHelp);
     DropAway("Lid");
-    played = Played();
+    auto played = Played();
     EXPECT_EQ(played["pick"], 1);
     EXPECT_EQ(played["drop"], 1);
     EXPECT_TRUE(Lid().canDrag);
