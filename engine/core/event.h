@@ -78,65 +78,53 @@ private:
 
 }  // namespace detail
 
-// Listeners bound in the scene run first, then those added at run time.
+// What every event offers its run-time listeners.
 template <typename... Args>
-class Event;
-
-template <>
-class Event<> : public EventBase {
+class EventListeners {
 public:
-    using Listener = std::function<void()>;
+    using Listener = std::function<void(Args...)>;
     void AddListener(Listener l) { listeners_.Add(std::move(l)); }
     // Belongs to `owner`: unheard once it is gone, so the listener may capture `this`.
     void AddListener(Object* owner, Listener l) { listeners_.Add(owner, std::move(l)); }
     void RemoveListeners(const Object* owner) { listeners_.Remove(owner); }
     void RemoveAllListeners() { listeners_.Clear(); }
     size_t listenerCount() const { return listeners_.count(); }
+    bool Heard() const { return listeners_.Heard(); }
+
+protected:
+    detail::Listeners<Args...> listeners_;
+};
+
+// Listeners bound in the scene run first, then those added at run time; those a scene-bound
+// call adds wait for the next time.
+template <typename... Args>
+class Event;
+
+template <>
+class Event<> : public EventBase, public EventListeners<> {
+public:
     void Invoke() const {
-        const auto now = listeners_;  // those added by a scene-bound call wait for the next
+        const auto now = listeners_;
         InvokePersistent({});
         now.Call();
     }
-
-private:
-    detail::Listeners<> listeners_;
 };
 
 template <typename A>
-class Event<A> : public EventBase {
+class Event<A> : public EventBase, public EventListeners<A> {
 public:
-    using Listener = std::function<void(A)>;
-    void AddListener(Listener l) { listeners_.Add(std::move(l)); }
-    void AddListener(Object* owner, Listener l) { listeners_.Add(owner, std::move(l)); }
-    void RemoveListeners(const Object* owner) { listeners_.Remove(owner); }
-    void RemoveAllListeners() { listeners_.Clear(); }
-    size_t listenerCount() const { return listeners_.count(); }
-    bool Heard() const { return listeners_.Heard(); }
     void Invoke(A arg) const {
-        const auto now = listeners_;
+        const auto now = this->listeners_;
         InvokePersistent(Value(arg));
         now.Call(arg);
     }
-
-private:
-    detail::Listeners<A> listeners_;
 };
 
 // Two arguments: for code only, no scene file binds one.
 template <typename A, typename B>
-class Event<A, B> {
+class Event<A, B> : public EventListeners<A, B> {
 public:
-    using Listener = std::function<void(A, B)>;
-    void AddListener(Listener l) { listeners_.Add(std::move(l)); }
-    void AddListener(Object* owner, Listener l) { listeners_.Add(owner, std::move(l)); }
-    void RemoveListeners(const Object* owner) { listeners_.Remove(owner); }
-    void RemoveAllListeners() { listeners_.Clear(); }
-    size_t listenerCount() const { return listeners_.count(); }
-    bool Heard() const { return listeners_.Heard(); }
-    void Invoke(A a, B b) const { listeners_.Call(a, b); }
-
-private:
-    detail::Listeners<A, B> listeners_;
+    void Invoke(A a, B b) const { this->listeners_.Call(a, b); }
 };
 
 }  // namespace engine
