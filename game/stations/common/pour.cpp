@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/fx/particle_system.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/stage.h"
 #include "game/frame/item.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/off_stage.h"
 
 namespace game {
 
@@ -111,8 +111,7 @@ void BottlePour::Run(engine::Script& owner, Sfx& player, Item& bottle, GameObjec
                 sfx->PlayVoiceOver();
                 sfx->PlaySoundEffect(v.outSound, v.outSoundDelay);
             });
-            const float away = engine::Stage::OffStagePosition(go->transform(), engine::Stage::Edge::Right).x;
-            s.Append(Tween::MoveLocalX(go, away, v.outTime).SetEase(engine::Ease::InBack));
+            s.Append(SendAway(go, engine::Stage::Edge::Right, v.outTime));
             s.AppendInterval(v.endWait);
             s.AppendCallback([held, poured] {
                 if (!held) return;

@@ -6,10 +6,10 @@
 #include "engine/reflect/type_info.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
-#include "engine/ui/stage.h"
 #include "game/frame/item.h"
 #include "game/frame/scene_names.h"
 #include "game/frame/sfx.h"
+#include "game/stations/common/off_stage.h"
 
 namespace game {
 
@@ -86,8 +86,6 @@ void TeaMakingScene::PourWater() {
     GameObject* pan = saucePan.get();
     GameObject* water = waterInSaucePan.get();
     GameObject* stream = waterStream->gameObject();
-    // Back beyond the screen's right edge, where it waited: the edge, not a fixed x, at every shape.
-    const float panOutX = engine::Stage::OffStagePosition(pan->transform(), engine::Stage::Edge::Right).x;
     auto s = Tween::Sequence(this);
     s.Append(Tween::MoveLocalX(pan, kPanInX, 1).SetEase(Ease::OutSine));
     // The pour runs beside the timeline, which only waits for it.
@@ -105,7 +103,8 @@ void TeaMakingScene::PourWater() {
     s.Append(Tween::Scale(stream, Vec3{0, 0, 0}, 0.5f).SetEase(Ease::OutSine));
     s.Append(Tween::RotateZ(pan, 0, kTiltTime).SetEase(Ease::OutSine));
     s.AppendInterval(kSettle);
-    s.Append(Tween::MoveLocalX(pan, panOutX, 1).SetEase(Ease::InBack).OnStart([this] {
+    // Back beyond the screen's right edge, where it waited.
+    s.Append(SendAway(pan, engine::Stage::Edge::Right, 1).OnStart([this] {
         sfx->PlaySoundEffect(itemOutSound, kItemOutSoundDelay);
     }));
     s.AppendCallback([this] { ShowTea(); });
