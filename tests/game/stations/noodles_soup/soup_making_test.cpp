@@ -211,7 +211,9 @@ TEST_F(SoupTest, AnIngredientLetGoAwayFromThePotComesBackWithoutAHint) {
         SCOPED_TRACE(c.name);
         Open();
         PourWater();
-        if (c.before) ASSERT_GE(Put(c.before, "Pot", [&] { return Station().addingIng(); }), 0);
+        if (c.before) {
+            ASSERT_GE(Put(c.before, "Pot", [&] { return Station().addingIng(); }), 0);
+        }
         ASSERT_TRUE(h.AdvanceUntil([&] { return ItemOf(c.name).canDrag; }, 10));
         Played();  // from here on
         HoldAway(c.name, 640, 650);
