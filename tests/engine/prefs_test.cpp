@@ -524,7 +524,7 @@ TEST_F(PrefsTest, AKilledWriteLeavesTheOldFileOrNone) {
     };
     int n = 0;
     for (const auto durability : {engine::Durability::Synced, engine::Durability::Unsynced}) {
-        for (const std::optional<std::string> old :
+        for (const std::optional<std::string>& old :
              {std::optional<std::string>("old"), std::optional<std::string>()}) {
             for (const auto& stop : stops) {
                 SCOPED_TRACE(Str(durability == engine::Durability::Synced ? "synced" : "unsynced",
