@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/soft_blit.h"
 #include "engine/render/turned_pictures.h"
 
 namespace engine {
@@ -31,56 +32,61 @@ DisplayList::Box BoxOf(const SDL_Rect& r) {
     return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
-// x / 255 for x up to 255 * 255.
-inline uint32_t Div255(uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
+SDL_Rect RectOf(const DisplayList::Box& b) {
+    return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
 }
 
-// Four pixels at a time in 16-bit lanes, two channels a word: the same sums as one by one.
-using U32x4 = uint32_t __attribute__((vector_size(16)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
+// An op a software target draws itself, with the bytes SDL would give, several times
+// faster: fills, and copies at their size (turned ones once made).
+struct OwnDraw {
+    const DisplayList::Op* op = nullptr;
+    SDL_Texture* texture = nullptr;  // a copy's, locked while the run is drawn
+    SoftBlit::Pixels from;
+    SDL_Rect src{}, dst{};
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+};
 
-void BlendRow(uint32_t* p, int n, SDL_Color c) {
-    const uint32_t a = c.a, inva = 255 - a;
-    const uint32_t sr = Div255(c.r * a), sg = Div255(c.g * a), sb = Div255(c.b * a);
-    const uint32_t addRb = sb | (sr << 16), addAg = sg | (a << 16);
-    const U32x4 mask = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
-    const U32x4 rbAdd = {addRb, addRb, addRb, addRb}, agAdd = {addAg, addAg, addAg, addAg};
-    const uint16_t k = uint16_t(inva);
-    int x = 0;
-    for (; x + 4 <= n; x += 4) {
-        U32x4 d;
-        std::memcpy(&d, p + x, sizeof d);
-        U16x8 rb = (U16x8)(d & mask) * k, ag = (U16x8)((d >> 8) & mask) * k;
-        rb = (rb + 1 + (rb >> 8)) >> 8;
-        ag = (ag + 1 + (ag >> 8)) >> 8;
-        const U32x4 out = ((U32x4)rb + rbAdd) | (((U32x4)ag + agAdd) << 8);
-        std::memcpy(p + x, &out, sizeof out);
-    }
-    for (; x < n; ++x) {
-        const uint32_t d = p[x];
-        const uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        p[x] = ((Div255(inva * da) + a) << 24) | ((Div255(inva * dr) + sr) << 16) |
-               ((Div255(inva * dg) + sg) << 8) | (Div255(inva * db) + sb);
-    }
-}
-
-// SDL's own blended fill works a pixel at a time through its generic macros, several times
-// slower than this loop over the target's pixels, which gives the same bytes.
-bool BlendOnTarget(SDL_Renderer* renderer, SDL_Surface* target, const DisplayList::Box& box, SDL_Color c) {
-    if (!target || target->format->BytesPerPixel != 4 ||
-        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
+bool PlanOwnDraw(const DisplayList::Op& op, Uint32 target, TurnedPictures* turned, OwnDraw& out) {
+    out = {};
+    out.op = &op;
+    if (op.kind == DisplayList::Op::Kind::Fill) return true;
+    if (op.kind != DisplayList::Op::Kind::Copy) return false;
+    SDL_Texture* t = op.texture;
+    SDL_Rect src = op.src, dst = op.dst;
+    if (op.angle != 0 || op.flip != SDL_FLIP_NONE) {
+        TurnedPictures::Made made;
+        if (!turned || !turned->Find(t, op.src, op.dst, op.angle, op.flip, made)) return false;
+        t = made.texture;
+        src = {0, 0, made.at.w, made.at.h};
+        dst = made.at;
+    } else if (src.w != dst.w || src.h != dst.h) {
         return false;
-    const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
-    const int x1 = std::min(box.x1, target->w), y1 = std::min(box.y1, target->h);
-    if (x1 <= x0 || y1 <= y0) return true;
-    SDL_RenderFlush(renderer);  // what is queued lands first
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    auto* rows = static_cast<uint8_t*>(target->pixels);
-    for (int y = y0; y < y1; ++y)
-        BlendRow(reinterpret_cast<uint32_t*>(rows + size_t(y) * target->pitch) + x0, x1 - x0, c);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t, &mode);
+    // An opaque picture at its size is a plain copy: blending it gives the same.
+    if (op.covers && mode == SDL_BLENDMODE_BLEND) mode = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    // SDL_RenderCopy stretches what is left of a part that runs off the picture.
+    if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || src.x < 0 || src.y < 0 || src.w > w - src.x ||
+        src.h > h - src.y || !SoftBlit::Knows(format, target, op.color, mode) || !SoftBlit::Lock(t, out.from))
+        return false;
+    out.texture = t;
+    out.src = src, out.dst = dst, out.mode = mode;
     return true;
+}
+
+void DrawOwn(const std::vector<OwnDraw>& run, SDL_Surface* target, const DisplayList::Box& region) {
+    const SoftBlit::Pixels to = SoftBlit::Of(target);
+    for (const OwnDraw& d : run) {
+        const DisplayList::Op& op = *d.op;
+        const SDL_Rect clip = RectOf(op.clip.Meet(region));
+        if (op.kind == DisplayList::Op::Kind::Fill)
+            SoftBlit::Fill(to, op.dst, clip, op.color);
+        else
+            SoftBlit::Copy(d.from, d.src, to, d.dst.x, d.dst.y, clip, op.color, d.mode);
+    }
 }
 
 }  // namespace
@@ -360,30 +366,54 @@ void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box regio
         const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
         SDL_RenderSetClipRect(renderer, &r);
     };
+    // A software target draws runs of fills and copies itself; what it does not draw itself
+    // SDL draws in between.
+    const Uint32 format = target ? target->format->format : 0;
+    const bool own = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    std::vector<OwnDraw> run;
+    auto drawRun = [&] {
+        if (run.empty()) return;
+        SDL_RenderFlush(renderer);  // what is queued lands first
+        if (!SDL_MUSTLOCK(target) || SDL_LockSurface(target) == 0) {
+            DrawOwn(run, target, region);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        }
+        for (const OwnDraw& d : run)
+            if (d.texture) SDL_UnlockTexture(d.texture);
+        run.clear();
+    };
+    Op backdrop;
     if (!covered) {
-        setClip(region);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
-        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-        SDL_RenderFillRect(renderer, &r);
+        backdrop.dst = RectOf(region);
+        backdrop.color = {background.r, background.g, background.b, 255};
+        backdrop.clip = backdrop.bounds = region;
+        if (own) {
+            run.push_back({&backdrop});
+        } else {
+            setClip(region);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+            SDL_RenderFillRect(renderer, &backdrop.dst);
+        }
     }
     for (size_t i = start; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
         if (!op.bounds.Meets(region)) continue;
+        if (own) {
+            OwnDraw d;
+            if (PlanOwnDraw(op, format, turned, d)) {
+                run.push_back(d);
+                continue;
+            }
+            drawRun();
+        }
         const Box cut = op.clip.Meet(region);
         switch (op.kind) {
             case Op::Kind::Fill:
-                if (op.color.a == 255) {
-                    setClip(cut);
-                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-                    SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, 255);
-                    SDL_RenderFillRect(renderer, &op.dst);
-                } else if (!BlendOnTarget(renderer, target, BoxOf(op.dst).Meet(cut), op.color)) {
-                    setClip(cut);
-                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-                    SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
-                    SDL_RenderFillRect(renderer, &op.dst);
-                }
+                setClip(cut);
+                SDL_SetRenderDrawBlendMode(renderer, op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+                SDL_RenderFillRect(renderer, &op.dst);
                 break;
             case Op::Kind::Copy: {
                 setClip(cut);
@@ -418,6 +448,7 @@ void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box regio
                 break;
         }
     }
+    drawRun();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }

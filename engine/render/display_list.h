@@ -103,8 +103,9 @@ public:
     Box Settle(Box region) const;
     Region Settle(Region region) const;
     // Draws the list inside `region` (within the screen) on the renderer; `target`, when
-    // given, is the renderer's own surface, for the translucent fills SDL blends slowly;
-    // `turned`, when given, keeps the turned pictures of a software renderer made.
+    // given, is the software renderer's own surface, on which fills and copies at their size
+    // are drawn straight; `turned`, when given, keeps the turned pictures of a
+    // software renderer made.
     void Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background,
               TurnedPictures* turned = nullptr) const;
 

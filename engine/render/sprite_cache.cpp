@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/render/display_list.h"
 #include "engine/render/raster_disk_cache.h"
+#include "engine/render/soft_blit.h"
 #include "engine/render/sprite_info.h"
 #include "engine/render/svg_raster.h"
 #include "engine/render/texture.h"
@@ -127,7 +128,7 @@ struct SpriteCache::State {
 
     SDL_Texture* Make(const Ready& ready, size_t& outBytes) {
         SDL_Surface* surface = ready.surface();
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_Texture* t = SoftBlit::MakeTexture(renderer, surface);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         DisplayList::Tag(t, ready.opaque);
         outBytes = size_t(surface->w) * surface->h * 4;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/asset_paths.h"
 #include "engine/render/display_list.h"
+#include "engine/render/soft_blit.h"
 
 #ifndef PLATTERLY_ASSETS_DIR
 #define PLATTERLY_ASSETS_DIR "assets"
@@ -135,7 +136,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
     entry.used = s.frame;
     ++s.rendered;
     if (surface) {
-        entry.rendered.texture = SDL_CreateTextureFromSurface(s.renderer, surface);
+        entry.rendered.texture = SoftBlit::MakeTexture(s.renderer, surface);
         entry.rendered.width = surface->w;
         entry.rendered.height = surface->h;
         if (entry.rendered.texture) SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/render/display_list.h"
+#include "engine/render/soft_blit.h"
 
 namespace engine {
 
@@ -126,6 +127,8 @@ bool TurnedPictures::Make(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
         SDL_DestroyTexture(t);
         return false;
     }
+    // Kept where the draws can read it, so they copy it themselves.
+    t = SoftBlit::Readable(renderer_, t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     Entry e;
     e.texture = t;

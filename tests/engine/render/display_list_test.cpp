@@ -143,6 +143,54 @@ TEST(DisplayListTest, WhatIsDrawnAgainTakesInWholeWhatSamplesFromItsEdge) {
     EXPECT_EQ(Boxes(big.Settle(two)), (std::vector<Box>{{9, 9, 191, 151}}));
 }
 
+// A software target draws fills and copies at their size itself, with SDL drawing what it
+// does not in between: the list must come out as SDL alone draws it.
+TEST(DisplayListTest, ASoftwareTargetDrawsWhatSdlDraws) {
+    const Box all{0, 0, 96, 96};
+    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(screen));
+        SoftwareTarget own(screen), sdl(screen);
+        struct Pictures {
+            SDL_Texture* swapped;
+            SDL_Texture* plain;
+        };
+        auto pictures = [](SoftwareTarget& t) {
+            SDL_Texture* a = t.Picture(SDL_PIXELFORMAT_ABGR8888, 30, 20);
+            SDL_Texture* b = t.Picture(SDL_PIXELFORMAT_ARGB8888, 17, 23);
+            return Pictures{a, b};
+        };
+        const Pictures p = pictures(own), q = pictures(sdl);
+        auto list = [](const Pictures& p) {
+            DisplayList l;
+            l.Begin(96, 96);
+            l.Fill({10, 10, 50, 40}, {200, 40, 40, 255}, {0, 0, 96, 96});
+            l.Copy(p.swapped, {0, 0, 30, 20}, {20, 15, 30, 20}, 0, SDL_FLIP_NONE, {255, 255, 255, 255}, {0, 0, 96, 96});
+            l.Copy(p.plain, {0, 0, 17, 23}, {40, 30, 17, 23}, 0, SDL_FLIP_NONE, {250, 120, 30, 180}, {0, 0, 96, 96});
+            // Scaled and turned: SDL's own, between the target's.
+            l.Copy(p.swapped, {0, 0, 30, 20}, {5, 50, 45, 31}, 0, SDL_FLIP_NONE, {255, 255, 255, 255}, {0, 0, 96, 96});
+            l.Copy(p.plain, {0, 0, 17, 23}, {60, 60, 17, 23}, 30, SDL_FLIP_NONE, {255, 255, 255, 255}, {0, 0, 96, 96});
+            const SDL_Vertex v[3] = {{{70, 5}, {20, 200, 90, 140}, {0, 0}},
+                                     {{92, 40}, {20, 200, 90, 140}, {0, 0}},
+                                     {{55, 45}, {20, 200, 90, 140}, {0, 0}}};
+            const int idx[3] = {0, 1, 2};
+            l.Triangles(nullptr, v, 3, idx, 3, {0, 0, 96, 96});
+            l.Fill({0, 30, 96, 30}, {0, 0, 0, 120}, {0, 0, 96, 96});
+            l.Copy(p.swapped, {3, 2, 24, 15}, {70, 70, 24, 15}, 0, SDL_FLIP_NONE, {255, 255, 255, 255},
+                   {75, 72, 96, 80});
+            l.Copy(p.plain, {0, 0, 17, 23}, {-5, 85, 17, 23}, 0, SDL_FLIP_NONE, {90, 255, 255, 255}, {0, 0, 96, 96});
+            return l;
+        };
+        const DisplayList a = list(p), b = list(q);
+        own.Paint();
+        sdl.Paint();
+        a.Draw(own.renderer, own.surface, Region(all), {128, 128, 128, 255});
+        b.Draw(sdl.renderer, nullptr, Region(all), {128, 128, 128, 255});
+        SDL_RenderFlush(own.renderer);
+        SDL_RenderFlush(sdl.renderer);
+        EXPECT_EQ(Differences(sdl.Words(), own.Words(), own.size), "");
+    }
+}
+
 // A scene drawn frame after frame, only what changed drawn again, must show what the same
 // scene drawn whole shows, whatever changed.
 class DrawnAgainTest : public HeadlessTest {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <algorithm>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/screen.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/renderer.h"
+#include "engine/render/soft_blit.h"
 #include "engine/render/texture.h"
 
 namespace render_test {
@@ -124,6 +127,76 @@ void HeadlessTest::WriteAsset(const std::string& relative, const std::string& co
     auto file = assets.path / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << contents;
+}
+
+SoftwareTarget::SoftwareTarget(Uint32 format, int size) : size(size) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, format);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SoftwareTarget::~SoftwareTarget() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+void SoftwareTarget::Paint() {
+    auto* p = static_cast<uint32_t*>(surface->pixels);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint32_t a = (x * 11 + y * 7) & 0xFF;
+            p[y * surface->pitch / 4 + x] =
+                (SDL_MapRGB(surface->format, Uint8(x * 5), Uint8(y * 3), Uint8(((x / 7) % 2) * 200)) & 0x00FFFFFFu) |
+                (a << 24);
+        }
+}
+
+std::vector<uint32_t> SoftwareTarget::Colours() const {
+    std::vector<uint32_t> out;
+    const auto* p = static_cast<const uint32_t*>(surface->pixels);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(p[y * surface->pitch / 4 + x], surface->format, &r, &g, &b);
+            out.push_back(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+        }
+    return out;
+}
+
+std::vector<uint32_t> SoftwareTarget::Words() const {
+    std::vector<uint32_t> out;
+    const auto* p = static_cast<const uint32_t*>(surface->pixels);
+    for (int y = 0; y < size; ++y) out.insert(out.end(), p + y * surface->pitch / 4, p + y * surface->pitch / 4 + size);
+    return out;
+}
+
+SDL_Texture* SoftwareTarget::Picture(Uint32 format, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    auto* p = static_cast<uint32_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            const Uint8 a = edge == 0 ? 0 : edge < 3 ? Uint8(90 * edge) : 255;
+            p[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, Uint8(40 + x * 9), Uint8(200 - y * 7), 120, a);
+        }
+    SDL_Texture* t = engine::SoftBlit::MakeTexture(renderer, s);
+    SDL_FreeSurface(s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    engine::DisplayList::Tag(t, false);
+    return t;
+}
+
+std::string Differences(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got, int width) {
+    if (want.size() != got.size()) return "different sizes";
+    int differ = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i] && differ++ == 0) first = i;
+    if (!differ) return "";
+    char what[160];
+    std::snprintf(what, sizeof what, "%d differ, the first at %d, %d: %08x where %08x", differ, int(first % width),
+                  int(first / width), got[first], want[first]);
+    return what;
 }
 
 }  // namespace render_test

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/display_list.h"
+
 #include "engine/core/math.h"
 #include "engine/core/script.h"
 #include "engine/render/draw_context.h"
@@ -78,5 +83,30 @@ protected:
 private:
     std::string oldRoot_;
 };
+
+// A software renderer on a surface of its own, as the game draws on without a GPU.
+struct SoftwareTarget {
+    explicit SoftwareTarget(Uint32 format, int size = 96);
+    ~SoftwareTarget();
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+    // Stripes under everything, so a blend shows what it was blended onto; each pixel's
+    // fourth byte differs too, even where the format keeps no alpha there.
+    void Paint();
+    // The visible colour of every pixel (the alpha of a window's picture shows nowhere).
+    std::vector<uint32_t> Colours() const;
+    // Every pixel as it is in memory, all four bytes.
+    std::vector<uint32_t> Words() const;
+    // A picture with see-through edges and soft alpha, in the pixel format a cache makes, as
+    // the caches make it.
+    SDL_Texture* Picture(Uint32 format, int w, int h);
+
+    int size;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// Where two runs of pixels first differ, and how many do: "" when they are the same.
+std::string Differences(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got, int width);
 
 }  // namespace render_test

@@ -8,64 +8,15 @@
 #include <vector>
 
 #include "engine/render/display_list.h"
+#include "engine/render/soft_blit.h"
+#include "render_test_support.h"
 
 namespace {
 
 using engine::DisplayList;
 using engine::TurnedPictures;
 
-// A software renderer on a surface of its own, as the game draws on without a GPU.
-struct Target {
-    explicit Target(Uint32 format) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, format);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-    ~Target() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    // Stripes under everything, so a blend shows what it was blended onto.
-    void Paint() {
-        auto* p = static_cast<uint32_t*>(surface->pixels);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                p[y * surface->pitch / 4 + x] = SDL_MapRGBA(surface->format, Uint8(x * 5), Uint8(y * 3),
-                                                            Uint8(((x / 7) % 2) * 200), 255);
-    }
-    // The visible colour of every pixel (the alpha of a window's picture shows nowhere).
-    std::vector<uint32_t> Colours() const {
-        std::vector<uint32_t> out;
-        const auto* p = static_cast<const uint32_t*>(surface->pixels);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                Uint8 r, g, b;
-                SDL_GetRGB(p[y * surface->pitch / 4 + x], surface->format, &r, &g, &b);
-                out.push_back(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
-            }
-        return out;
-    }
-    // A picture with see-through edges and soft alpha, in the pixel format a cache makes.
-    SDL_Texture* Picture(Uint32 format, int w, int h) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-        auto* p = static_cast<uint32_t*>(s->pixels);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-                const Uint8 a = edge == 0 ? 0 : edge < 3 ? Uint8(90 * edge) : 255;
-                p[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, Uint8(40 + x * 9), Uint8(200 - y * 7), 120, a);
-            }
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-        SDL_FreeSurface(s);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        DisplayList::Tag(t, false);
-        return t;
-    }
-
-    static constexpr int kSize = 96;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-};
+using Target = render_test::SoftwareTarget;
 
 TEST(TurnedPicturesTest, AMadePictureCopiesAsTheTurnedCopyWould) {
     struct Case {
@@ -121,12 +72,18 @@ TEST(TurnedPicturesTest, AMadePictureCopiesAsTheTurnedCopyWould) {
             SDL_SetTextureAlphaMod(m.texture, c.tint.a);
             SDL_RenderCopy(made.renderer, m.texture, nullptr, &m.at);
             SDL_RenderFlush(made.renderer);
+            EXPECT_EQ(render_test::Differences(direct.Colours(), made.Colours(), made.size), "");
 
-            const std::vector<uint32_t> want = direct.Colours(), got = made.Colours();
-            int differ = 0, first = -1;
-            for (size_t i = 0; i < want.size(); ++i)
-                if (want[i] != got[i] && differ++ == 0) first = int(i);
-            EXPECT_EQ(differ, 0) << "first at " << first % Target::kSize << ", " << first / Target::kSize;
+            // The draws copy what was made themselves, as SDL copies it.
+            const std::vector<uint32_t> copied = made.Words();
+            made.Paint();
+            const SDL_Rect all{0, 0, made.size, made.size};
+            engine::SoftBlit::Pixels pixels;
+            ASSERT_TRUE(engine::SoftBlit::Lock(m.texture, pixels));
+            EXPECT_TRUE(engine::SoftBlit::Copy(pixels, {0, 0, m.at.w, m.at.h}, engine::SoftBlit::Of(made.surface),
+                                               m.at.x, m.at.y, all, c.tint, SDL_BLENDMODE_BLEND));
+            SDL_UnlockTexture(m.texture);
+            EXPECT_EQ(render_test::Differences(copied, made.Words(), made.size), "");
             turned.Bind(nullptr);
             SDL_DestroyTexture(a);
             SDL_DestroyTexture(b);
