@@ -90,7 +90,8 @@ struct Game {
     std::unique_ptr<engine::Driver> driver;
 };
 
-// What a scene is benched in: the table also with every dish done, its feast.
+// What a scene is benched in: the main menu on a first start, with its privacy notice, and
+// once accepted; the table also with every dish done, its feast.
 struct Variant {
     std::string label;
     std::function<void()> setUp;
@@ -98,7 +99,10 @@ struct Variant {
 
 std::vector<Variant> VariantsOf(const std::string& scene) {
     std::vector<Variant> out{{scene, [] {}}};
-    if (scene == game::SceneNames::kMainMenu) out[0].label += " (privacy notice)";
+    if (scene == game::SceneNames::kMainMenu) {
+        out[0].label += " (privacy notice)";
+        out.push_back({scene, [] { game::StoredKeys::ppAccepted.Write(1); }});
+    }
     if (scene == game::SceneNames::kSelection)
         out.push_back({scene + " (feast)", [] {
                            using game::Constants;
