@@ -37,16 +37,18 @@ SDL_Rect RectOf(const DisplayList::Box& b) {
 }
 
 // An op a software target draws itself, with the bytes SDL would give, several times
-// faster: fills, and copies at their size (turned ones once made).
+// faster: fills, copies at their size (turned ones once made) and copies scaled to the
+// nearest pixel.
 struct OwnDraw {
     const DisplayList::Op* op = nullptr;
     SDL_Texture* texture = nullptr;  // a copy's, locked while the run is drawn
     SoftBlit::Pixels from;
     SDL_Rect src{}, dst{};
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    bool scaled = false;
 };
 
-bool PlanOwnDraw(const DisplayList::Op& op, Uint32 target, TurnedPictures* turned, OwnDraw& out) {
+bool PlanOwnDraw(const DisplayList::Op& op, const SDL_Surface* target, TurnedPictures* turned, OwnDraw& out) {
     out = {};
     out.op = &op;
     if (op.kind == DisplayList::Op::Kind::Fill) return true;
@@ -59,18 +61,27 @@ bool PlanOwnDraw(const DisplayList::Op& op, Uint32 target, TurnedPictures* turne
         t = made.texture;
         src = {0, 0, made.at.w, made.at.h};
         dst = made.at;
-    } else if (src.w != dst.w || src.h != dst.h) {
-        return false;
     }
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(t, &mode);
+    if (src.w != dst.w || src.h != dst.h) {
+        // Scaled: as SDL does it on its nearest pixels, blended, where it lies within the
+        // target (SDL stretches one off the edge whole aside first).
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(t, &scale);
+        if (scale != SDL_ScaleModeNearest || mode != SDL_BLENDMODE_BLEND || dst.x < 0 || dst.y < 0 ||
+            dst.w > target->w - dst.x || dst.h > target->h - dst.y)
+            return false;
+        out.scaled = true;
+    }
     // An opaque picture at its size is a plain copy: blending it gives the same.
     if (op.covers && mode == SDL_BLENDMODE_BLEND) mode = SDL_BLENDMODE_NONE;
     Uint32 format = 0;
     int w = 0, h = 0;
     // SDL_RenderCopy stretches what is left of a part that runs off the picture.
     if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || src.x < 0 || src.y < 0 || src.w > w - src.x ||
-        src.h > h - src.y || !SoftBlit::Knows(format, target, op.color, mode) || !SoftBlit::Lock(t, out.from))
+        src.h > h - src.y || !SoftBlit::Knows(format, target->format->format, op.color, mode) ||
+        !SoftBlit::Lock(t, out.from))
         return false;
     out.texture = t;
     out.src = src, out.dst = dst, out.mode = mode;
@@ -84,6 +95,8 @@ void DrawOwn(const std::vector<OwnDraw>& run, SDL_Surface* target, const Display
         const SDL_Rect clip = RectOf(op.clip.Meet(region));
         if (op.kind == DisplayList::Op::Kind::Fill)
             SoftBlit::Fill(to, op.dst, clip, op.color);
+        else if (d.scaled)
+            SoftBlit::CopyScaled(d.from, d.src, to, d.dst, clip, op.color);
         else
             SoftBlit::Copy(d.from, d.src, to, d.dst.x, d.dst.y, clip, op.color, d.mode);
     }
@@ -401,7 +414,7 @@ void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box regio
         if (!op.bounds.Meets(region)) continue;
         if (own) {
             OwnDraw d;
-            if (PlanOwnDraw(op, format, turned, d)) {
+            if (PlanOwnDraw(op, target, turned, d)) {
                 run.push_back(d);
                 continue;
             }

@@ -1,9 +1,11 @@
 #include "engine/render/soft_blit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -119,6 +121,18 @@ void BlendFillRow(uint32_t* p, int n, SDL_Color c, bool keepAlpha) {
     d = blend(d);
     std::memcpy(last, &d, sizeof d);
     std::memcpy(p + x, last, sizeof(uint32_t) * (n - x));
+}
+
+Tint TintOf(Uint32 from, Uint32 to, SDL_Color mod) {
+    const uint32_t r = mod.r, g = mod.g, b = mod.b, a = mod.a;
+    // With no colour tint SDL leaves the colours alone, as a tint of white does.
+    const bool coloured = (mod.r & mod.g & mod.b) != 0xFF;
+    Tint tint{};
+    tint.rb = (U16x8)Splat(coloured ? (b | (r << 16)) : 0x00FF00FFu);
+    tint.ag = (U16x8)Splat((coloured ? g : 0xFFu) | (a << 16));
+    tint.swap = from == SDL_PIXELFORMAT_ABGR8888;
+    tint.alpha = to == SDL_PIXELFORMAT_ARGB8888;
+    return tint;
 }
 
 // A row through a kernel four pixels at a time; the last few through a copy of four.
@@ -262,17 +276,7 @@ bool SoftBlit::Copy(const Pixels& from, const SDL_Rect& src, const Pixels& to, i
     if (int dy = cut.y - y; dy > 0) h -= dy, y += dy, sy += dy;
     if (int dy = y + h - cut.y - cut.h; dy > 0) h -= dy;
     if (w <= 0 || h <= 0) return true;
-    Tint tint{};
-    if (way == Way::Tinted) {
-        const bool swap = from.format == SDL_PIXELFORMAT_ABGR8888;
-        const uint32_t r = mod.r, g = mod.g, b = mod.b, a = mod.a;
-        // With no colour tint SDL leaves the colours alone, as a tint of white does.
-        const bool coloured = (mod.r & mod.g & mod.b) != 0xFF;
-        tint.rb = (U16x8)Splat(coloured ? (b | (r << 16)) : 0x00FF00FFu);
-        tint.ag = (U16x8)Splat((coloured ? g : 0xFFu) | (a << 16));
-        tint.swap = swap;
-        tint.alpha = to.format == SDL_PIXELFORMAT_ARGB8888;
-    }
+    const Tint tint = TintOf(from.format, to.format, mod);
     for (int row = 0; row < h; ++row) {
         const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from.data) +
                                                           size_t(sy + row) * from.pitch) + sx;
@@ -296,6 +300,54 @@ bool SoftBlit::Copy(const Pixels& from, const SDL_Rect& src, const Pixels& to, i
                 Row(s, d, w, tint.alpha, [&](U32x4 sv, U32x4 dv) { return BlendTinted(sv, dv, tint); }, nullptr);
                 break;
         }
+    }
+    return true;
+}
+
+bool SoftBlit::CopyScaled(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
+                          const SDL_Rect& clip, SDL_Color mod) {
+    Way way;
+    if (!from.data || !to.data || !Choose(from.format, to.format, mod, SDL_BLENDMODE_BLEND, way) || src.w <= 0 ||
+        src.h <= 0 || dst.w <= 0 || dst.h <= 0)
+        return false;
+    if (src.w == dst.w && src.h == dst.h) return Copy(from, src, to, dst.x, dst.y, clip, mod, SDL_BLENDMODE_BLEND);
+    // Cut as SDL cuts a scaled blit, in doubles, rounded at the end.
+    const double sw = double(dst.w) / src.w, sh = double(dst.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
+    if (sx0 < 0) dx0 -= sx0 * sw, sx0 = 0;
+    if (sx1 > from.w) dx1 -= (sx1 - from.w) * sw, sx1 = from.w;
+    if (sy0 < 0) dy0 -= sy0 * sh, sy0 = 0;
+    if (sy1 > from.h) dy1 -= (sy1 - from.h) * sh, sy1 = from.h;
+    SDL_Rect area{0, 0, to.w, to.h}, cut;
+    if (!SDL_IntersectRect(&area, &clip, &cut)) return true;
+    dx0 -= cut.x, dx1 -= cut.x, dy0 -= cut.y, dy1 -= cut.y;
+    if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
+    if (dx1 > cut.w) sx1 -= (dx1 - cut.w) / sw, dx1 = cut.w;
+    if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
+    if (dy1 > cut.h) sy1 -= (dy1 - cut.h) / sh, dy1 = cut.h;
+    dx0 += cut.x, dx1 += cut.x, dy0 += cut.y, dy1 += cut.y;
+    SDL_Rect fs{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+    SDL_Rect fd{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect picture{0, 0, from.w, from.h};
+    SDL_Rect s2, d2;
+    if (!SDL_IntersectRect(&picture, &fs, &s2)) s2 = {};
+    if (!SDL_IntersectRect(&cut, &fd, &d2)) d2 = {};
+    if (d2.w <= 0 || d2.h <= 0 || s2.w <= 0 || s2.h <= 0) return true;
+    if (s2.w > 0xFFFF || s2.h > 0xFFFF || d2.w > 0xFFFF || d2.h > 0xFFFF) return false;
+    Tint tint = TintOf(from.format, to.format, mod);
+    // SDL steps through the picture in 16.16, from half a step in.
+    const int incy = (s2.h << 16) / d2.h, incx = (s2.w << 16) / d2.w;
+    uint32_t posy = uint32_t(incy / 2);
+    std::vector<uint32_t> picked(size_t(d2.w));
+    for (int row = 0; row < d2.h; ++row, posy += uint32_t(incy)) {
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from.data) +
+                                                          size_t(s2.y + int(posy >> 16)) * from.pitch) + s2.x;
+        uint32_t posx = uint32_t(incx / 2);
+        for (int i = 0; i < d2.w; ++i, posx += uint32_t(incx)) picked[size_t(i)] = s[posx >> 16];
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.data) + size_t(d2.y + row) * to.pitch) + d2.x;
+        Row(picked.data(), d, d2.w, tint.alpha, [&](U32x4 sv, U32x4 dv) { return BlendTinted(sv, dv, tint); },
+            nullptr);
     }
     return true;
 }

@@ -45,6 +45,11 @@ public:
     // mod and blend mode. False, with nothing drawn, when this is not a case it knows.
     static bool Copy(const Pixels& from, const SDL_Rect& src, const Pixels& to, int x, int y,
                      const SDL_Rect& clip, SDL_Color mod, SDL_BlendMode blend);
+    // `src` of the picture stretched over `dst` (which lies within the target), nearest
+    // pixels, tinted and blended, as SDL blits a scaled surface with blending in its
+    // nearest scale mode, `clip` cutting it the way SDL cuts it. False as for Copy.
+    static bool CopyScaled(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
+                           const SDL_Rect& clip, SDL_Color mod);
     // The rectangle filled within `clip` as SDL's software renderer fills it: painted over
     // when the colour is opaque, blended when not.
     static bool Fill(const Pixels& to, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color color);

@@ -26,6 +26,37 @@ SDL_Surface* AllAlphas(Uint32 format) {
     return s;
 }
 
+// The same picture on two painted targets: one SDL copies it onto, one SoftBlit does.
+struct Twins {
+    Twins(Uint32 screen, Uint32 format) : sdl(screen), ours(screen) {
+        SDL_Surface* picture = AllAlphas(format);
+        a = SDL_CreateTextureFromSurface(sdl.renderer, picture);
+        b = SoftBlit::MakeTexture(ours.renderer, picture);
+        SDL_FreeSurface(picture);
+        sdl.Paint();
+        ours.Paint();
+    }
+    ~Twins() {
+        SDL_DestroyTexture(a);
+        SDL_DestroyTexture(b);
+    }
+    // SDL's own copy, tinted and blended so, within the clip.
+    void CopyBySdl(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Color tint,
+                   SDL_BlendMode blend) {
+        SDL_SetTextureScaleMode(a, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(a, blend);
+        SDL_SetTextureColorMod(a, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(a, tint.a);
+        SDL_RenderSetClipRect(sdl.renderer, &clip);
+        SDL_RenderCopy(sdl.renderer, a, &src, &dst);
+        SDL_RenderFlush(sdl.renderer);
+    }
+
+    SoftwareTarget sdl, ours;
+    SDL_Texture* a = nullptr;
+    SDL_Texture* b = nullptr;
+};
+
 // What SoftBlit draws of a texture onto the target's surface; false where it draws nothing.
 bool CopyOnto(SoftwareTarget& target, SDL_Texture* texture, const SDL_Rect& src, int x, int y, const SDL_Rect& clip,
               SDL_Color tint, SDL_BlendMode blend) {
@@ -71,26 +102,45 @@ TEST(SoftBlitTest, CopiesGiveTheBytesOfSdlsOwnCopy) {
     for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
-            SoftwareTarget sdl(screen), ours(screen);
-            SDL_Surface* picture = AllAlphas(c.picture);
-            SDL_Texture* a = SDL_CreateTextureFromSurface(sdl.renderer, picture);
-            SDL_Texture* b = SoftBlit::MakeTexture(ours.renderer, picture);
-            SDL_FreeSurface(picture);
-            ASSERT_TRUE(a && b);
-            sdl.Paint();
-            ours.Paint();
-            SDL_SetTextureBlendMode(a, c.blend);
-            SDL_SetTextureColorMod(a, c.tint.r, c.tint.g, c.tint.b);
-            SDL_SetTextureAlphaMod(a, c.tint.a);
-            SDL_RenderSetClipRect(sdl.renderer, &c.clip);
-            const SDL_Rect dst{c.x, c.y, c.src.w, c.src.h};
-            SDL_RenderCopy(sdl.renderer, a, &c.src, &dst);
-            SDL_RenderFlush(sdl.renderer);
+            Twins t(screen, c.picture);
+            ASSERT_TRUE(t.a && t.b);
+            t.CopyBySdl(c.src, {c.x, c.y, c.src.w, c.src.h}, c.clip, c.tint, c.blend);
+            EXPECT_TRUE(CopyOnto(t.ours, t.b, c.src, c.x, c.y, c.clip, c.tint, c.blend));
+            EXPECT_EQ(Differences(t.sdl.Words(), t.ours.Words(), t.ours.size), "");
+        }
+    }
+}
 
-            EXPECT_TRUE(CopyOnto(ours, b, c.src, c.x, c.y, c.clip, c.tint, c.blend));
-            EXPECT_EQ(Differences(sdl.Words(), ours.Words(), ours.size), "");
-            SDL_DestroyTexture(a);
-            SDL_DestroyTexture(b);
+TEST(SoftBlitTest, ScaledCopiesGiveTheBytesOfSdlsNearestScaling) {
+    struct Case {
+        const char* name;
+        Uint32 picture;
+        SDL_Rect src, dst, clip;
+        SDL_Color tint;
+    };
+    const SDL_Rect whole{0, 0, 64, 64}, all{0, 0, 96, 96};
+    constexpr SDL_Color kPlain{255, 255, 255, 255};
+    const Case cases[] = {
+        {"shrunk", SDL_PIXELFORMAT_ABGR8888, whole, {10, 12, 59, 61}, all, kPlain},
+        {"grown", SDL_PIXELFORMAT_ARGB8888, {4, 4, 40, 30}, {1, 2, 93, 71}, all, kPlain},
+        {"squashed and tinted", SDL_PIXELFORMAT_ABGR8888, whole, {20, 5, 70, 33}, all, {250, 120, 30, 200}},
+        {"fading", SDL_PIXELFORMAT_ARGB8888, whole, {3, 3, 50, 90}, all, {255, 255, 255, 90}},
+        {"clipped on every side", SDL_PIXELFORMAT_ABGR8888, whole, {5, 7, 81, 77}, {13, 22, 41, 37}, kPlain},
+        {"clipped, odd sizes", SDL_PIXELFORMAT_ARGB8888, {7, 3, 33, 47}, {9, 1, 73, 87}, {30, 0, 17, 96},
+         {90, 200, 140, 77}},
+        {"outside the clip", SDL_PIXELFORMAT_ARGB8888, whole, {5, 7, 30, 30}, {60, 60, 10, 10}, kPlain},
+    };
+    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
+            Twins t(screen, c.picture);
+            ASSERT_TRUE(t.a && t.b);
+            t.CopyBySdl(c.src, c.dst, c.clip, c.tint, SDL_BLENDMODE_BLEND);
+            SoftBlit::Pixels from;
+            ASSERT_TRUE(SoftBlit::Lock(t.b, from));
+            EXPECT_TRUE(SoftBlit::CopyScaled(from, c.src, SoftBlit::Of(t.ours.surface), c.dst, c.clip, c.tint));
+            SDL_UnlockTexture(t.b);
+            EXPECT_EQ(Differences(t.sdl.Words(), t.ours.Words(), t.ours.size), "");
         }
     }
 }
