@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/scaled_pictures.h"
 #include "engine/render/soft_blit.h"
 #include "engine/render/turned_pictures.h"
 
@@ -37,8 +38,8 @@ SDL_Rect RectOf(const DisplayList::Box& b) {
 }
 
 // An op a software target draws itself, with the bytes SDL would give, several times
-// faster: fills, copies at their size (turned ones once made) and copies scaled to the
-// nearest pixel.
+// faster: fills, copies at their size (turned and stretched ones once made) and copies
+// scaled to the nearest pixel.
 struct OwnDraw {
     const DisplayList::Op* op = nullptr;
     SDL_Texture* texture = nullptr;  // a copy's, locked while the run is drawn
@@ -48,7 +49,8 @@ struct OwnDraw {
     bool scaled = false;
 };
 
-bool PlanOwnDraw(const DisplayList::Op& op, const SDL_Surface* target, TurnedPictures* turned, OwnDraw& out) {
+bool PlanOwnDraw(const DisplayList::Op& op, SDL_Surface* target, const DisplayList::Box& region,
+                 const DisplayList::Kept& kept, OwnDraw& out) {
     out = {};
     out.op = &op;
     if (op.kind == DisplayList::Op::Kind::Fill) return true;
@@ -57,34 +59,49 @@ bool PlanOwnDraw(const DisplayList::Op& op, const SDL_Surface* target, TurnedPic
     SDL_Rect src = op.src, dst = op.dst;
     if (op.angle != 0 || op.flip != SDL_FLIP_NONE) {
         TurnedPictures::Made made;
-        if (!turned || !turned->Find(t, op.src, op.dst, op.angle, op.flip, made)) return false;
+        if (!kept.turned || !kept.turned->Find(t, op.src, op.dst, op.angle, op.flip, made)) return false;
         t = made.texture;
         src = {0, 0, made.at.w, made.at.h};
         dst = made.at;
     }
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(t, &mode);
-    if (src.w != dst.w || src.h != dst.h) {
-        // Scaled: as SDL does it on its nearest pixels, blended, where it lies within the
-        // target (SDL stretches one off the edge whole aside first).
-        SDL_ScaleMode scale = SDL_ScaleModeLinear;
-        SDL_GetTextureScaleMode(t, &scale);
-        if (scale != SDL_ScaleModeNearest || mode != SDL_BLENDMODE_BLEND || dst.x < 0 || dst.y < 0 ||
-            dst.w > target->w - dst.x || dst.h > target->h - dst.y)
-            return false;
-        out.scaled = true;
-    }
     // An opaque picture at its size is a plain copy: blending it gives the same.
     if (op.covers && mode == SDL_BLENDMODE_BLEND) mode = SDL_BLENDMODE_NONE;
+    const bool scaled = src.w != dst.w || src.h != dst.h;
     Uint32 format = 0;
     int w = 0, h = 0;
     // SDL_RenderCopy stretches what is left of a part that runs off the picture.
     if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || src.x < 0 || src.y < 0 || src.w > w - src.x ||
-        src.h > h - src.y || !SoftBlit::Knows(format, target->format->format, op.color, mode) ||
-        !SoftBlit::Lock(t, out.from))
+        src.h > h - src.y || (scaled && mode != SDL_BLENDMODE_BLEND) ||
+        !SoftBlit::Knows(format, target->format->format, op.color, mode) || !SoftBlit::Lock(t, out.from))
         return false;
     out.texture = t;
     out.src = src, out.dst = dst, out.mode = mode;
+    if (!scaled) return true;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(t, &scale);
+    const bool inside = dst.x >= 0 && dst.y >= 0 && dst.w <= target->w - dst.x && dst.h <= target->h - dst.y;
+    // SDL blends a picture within the target straight from its nearest pixels.
+    if (inside && scale == SDL_ScaleModeNearest) {
+        out.scaled = true;
+        return true;
+    }
+    // Otherwise it stretches the picture aside, then blends the stretched one: only the part
+    // the clip leaves of it when smoothly scaling within the target, the whole of it when it
+    // runs off the target's edge.
+    SDL_Rect part = src, size = dst;
+    const SDL_Rect clip = RectOf(op.clip.Meet(region));
+    const SoftBlit::Pixels* stretched = nullptr;
+    if (kept.scaled && (!inside || SoftBlit::ScaledCut(out.from, src, SoftBlit::Of(target), dst, clip, part, size)))
+        stretched = kept.scaled->Find(t, out.from, part, size.w, size.h, scale);
+    if (!stretched) {
+        SDL_UnlockTexture(t);
+        return false;
+    }
+    out.from = *stretched;
+    out.src = {0, 0, size.w, size.h};
+    out.dst = size;
     return true;
 }
 
@@ -346,7 +363,8 @@ DisplayList::Region DisplayList::Changed(const DisplayList& before, const Displa
 }
 
 void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background,
-                       TurnedPictures* turned) const {
+                       const Kept& kept) const {
+    TurnedPictures* turned = kept.turned;
     // Turned pictures are made before anything is drawn: making one draws on a target of its own.
     if (turned)
         for (const Op& op : ops_)
@@ -356,11 +374,12 @@ void DisplayList::Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region
                 TurnedPictures::Made made;
                 turned->Make(op.texture, op.src, op.dst, op.angle, op.flip, made);
             }
-    for (const Box& b : region.boxes()) DrawBox(renderer, target, b, background, turned);
+    for (const Box& b : region.boxes()) DrawBox(renderer, target, b, background, kept);
 }
 
 void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background,
-                          TurnedPictures* turned) const {
+                          const Kept& kept) const {
+    TurnedPictures* turned = kept.turned;
     region = region.Meet(screen());
     if (region.empty()) return;
     // What the topmost opaque cover hides is not drawn at all.
@@ -414,7 +433,7 @@ void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box regio
         if (!op.bounds.Meets(region)) continue;
         if (own) {
             OwnDraw d;
-            if (PlanOwnDraw(op, target, turned, d)) {
+            if (PlanOwnDraw(op, target, region, kept, d)) {
                 run.push_back(d);
                 continue;
             }

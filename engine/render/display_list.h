@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ScaledPictures;
 class TurnedPictures;
 
 // A frame's drawing as a list, made before any pixel is touched: what changed since the
@@ -102,16 +103,20 @@ public:
     // Grows `region` until every inexact op it meets lies inside it.
     Box Settle(Box region) const;
     Region Settle(Region region) const;
+    // What a software renderer keeps made for its draws, where it keeps it.
+    struct Kept {
+        TurnedPictures* turned;
+        ScaledPictures* scaled;
+    };
     // Draws the list inside `region` (within the screen) on the renderer; `target`, when
     // given, is the software renderer's own surface, on which fills and copies at their size
-    // are drawn straight; `turned`, when given, keeps the turned pictures of a
-    // software renderer made.
+    // are drawn straight, with the turned and stretched pictures `kept` makes.
     void Draw(SDL_Renderer* renderer, SDL_Surface* target, const Region& region, SDL_Color background,
-              TurnedPictures* turned = nullptr) const;
+              const Kept& kept = {}) const;
 
 private:
     void DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box region, SDL_Color background,
-                 TurnedPictures* turned) const;
+                 const Kept& kept) const;
     Op& Add(Op::Kind kind, const Box& clip, Box bounds);
     void Seal(Op& op);
 

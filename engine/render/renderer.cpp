@@ -19,6 +19,7 @@
 #include "engine/render/gpu_probe.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/raster_disk_cache.h"
+#include "engine/render/scaled_pictures.h"
 #include "engine/render/screen_draw_context.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
@@ -55,6 +56,7 @@ struct State {
     SpriteCache sprites;
     TextCache texts;
     TurnedPictures turned;  // for a software target
+    ScaledPictures scaled;
     // This frame's list and the one before; `held` while the target still shows the one
     // before, so only what changed is drawn again.
     DisplayList lists[2];
@@ -189,6 +191,7 @@ void InstallOnce() {
         s.sprites.Clear();
         s.texts.Clear();
         s.turned.Clear();
+        s.scaled.Clear();
         // What the world made is on disk before the next one (or the process's end) reads it.
         RasterDiskCache::Flush();
     });
@@ -405,6 +408,7 @@ void Renderer::DrawFrame() {
             s.sprites.EndFrame();
             s.texts.EndFrame();
             s.turned.EndFrame();
+            s.scaled.EndFrame();
         }
         s.cacheFrame = Time::frameCount();
     }
@@ -441,8 +445,9 @@ void Renderer::DrawFrame() {
     const bool held = target && s.held && s.heldTarget == target && target->w == width && target->h == height;
     const DisplayList::Region region = held ? DisplayList::Changed(before, list) : DisplayList::Region(list.screen());
     const auto byte = [](float v) { return Uint8(std::lround(v * 255)); };
-    list.Draw(s.renderer, target, region, {byte(kBackground.r), byte(kBackground.g), byte(kBackground.b), 255},
-              target ? &s.turned : nullptr);
+    DisplayList::Kept kept{};
+    if (target) kept = {&s.turned, &s.scaled};
+    list.Draw(s.renderer, target, region, {byte(kBackground.r), byte(kBackground.g), byte(kBackground.b), 255}, kept);
     s.last ^= 1;
     s.held = target != nullptr;
     s.heldTarget = target;

@@ -304,14 +304,10 @@ bool SoftBlit::Copy(const Pixels& from, const SDL_Rect& src, const Pixels& to, i
     return true;
 }
 
-bool SoftBlit::CopyScaled(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
-                          const SDL_Rect& clip, SDL_Color mod) {
-    Way way;
-    if (!from.data || !to.data || !Choose(from.format, to.format, mod, SDL_BLENDMODE_BLEND, way) || src.w <= 0 ||
-        src.h <= 0 || dst.w <= 0 || dst.h <= 0)
-        return false;
-    if (src.w == dst.w && src.h == dst.h) return Copy(from, src, to, dst.x, dst.y, clip, mod, SDL_BLENDMODE_BLEND);
-    // Cut as SDL cuts a scaled blit, in doubles, rounded at the end.
+bool SoftBlit::ScaledCut(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
+                         const SDL_Rect& clip, SDL_Rect& fromPart, SDL_Rect& toPart) {
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    // In doubles, rounded at the end, as SDL does it.
     const double sw = double(dst.w) / src.w, sh = double(dst.h) / src.h;
     double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
     double dx0 = dst.x, dy0 = dst.y, dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
@@ -320,20 +316,30 @@ bool SoftBlit::CopyScaled(const Pixels& from, const SDL_Rect& src, const Pixels&
     if (sy0 < 0) dy0 -= sy0 * sh, sy0 = 0;
     if (sy1 > from.h) dy1 -= (sy1 - from.h) * sh, sy1 = from.h;
     SDL_Rect area{0, 0, to.w, to.h}, cut;
-    if (!SDL_IntersectRect(&area, &clip, &cut)) return true;
+    if (!SDL_IntersectRect(&area, &clip, &cut)) return false;
     dx0 -= cut.x, dx1 -= cut.x, dy0 -= cut.y, dy1 -= cut.y;
     if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
     if (dx1 > cut.w) sx1 -= (dx1 - cut.w) / sw, dx1 = cut.w;
     if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
     if (dy1 > cut.h) sy1 -= (dy1 - cut.h) / sh, dy1 = cut.h;
     dx0 += cut.x, dx1 += cut.x, dy0 += cut.y, dy1 += cut.y;
-    SDL_Rect fs{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
-    SDL_Rect fd{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect fs{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)),
+                      int(std::round(sy1 - sy0))};
+    const SDL_Rect fd{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)),
+                      int(std::round(dy1 - dy0))};
     const SDL_Rect picture{0, 0, from.w, from.h};
+    if (!SDL_IntersectRect(&picture, &fs, &fromPart)) fromPart = {};
+    if (!SDL_IntersectRect(&cut, &fd, &toPart)) toPart = {};
+    return toPart.w > 0 && toPart.h > 0 && fromPart.w > 0 && fromPart.h > 0;
+}
+
+bool SoftBlit::CopyScaled(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
+                          const SDL_Rect& clip, SDL_Color mod) {
+    Way way;
+    if (!from.data || !to.data || !Choose(from.format, to.format, mod, SDL_BLENDMODE_BLEND, way)) return false;
+    if (src.w == dst.w && src.h == dst.h) return Copy(from, src, to, dst.x, dst.y, clip, mod, SDL_BLENDMODE_BLEND);
     SDL_Rect s2, d2;
-    if (!SDL_IntersectRect(&picture, &fs, &s2)) s2 = {};
-    if (!SDL_IntersectRect(&cut, &fd, &d2)) d2 = {};
-    if (d2.w <= 0 || d2.h <= 0 || s2.w <= 0 || s2.h <= 0) return true;
+    if (!ScaledCut(from, src, to, dst, clip, s2, d2)) return true;
     if (s2.w > 0xFFFF || s2.h > 0xFFFF || d2.w > 0xFFFF || d2.h > 0xFFFF) return false;
     Tint tint = TintOf(from.format, to.format, mod);
     // SDL steps through the picture in 16.16, from half a step in.

@@ -50,6 +50,10 @@ public:
     // nearest scale mode, `clip` cutting it the way SDL cuts it. False as for Copy.
     static bool CopyScaled(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
                            const SDL_Rect& clip, SDL_Color mod);
+    // The parts of picture and target a scaled blit of `src` over `dst` within `clip` comes
+    // to, as SDL cuts it; false when nothing is left.
+    static bool ScaledCut(const Pixels& from, const SDL_Rect& src, const Pixels& to, const SDL_Rect& dst,
+                          const SDL_Rect& clip, SDL_Rect& fromPart, SDL_Rect& toPart);
     // The rectangle filled within `clip` as SDL's software renderer fills it: painted over
     // when the colour is opaque, blended when not.
     static bool Fill(const Pixels& to, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color color);

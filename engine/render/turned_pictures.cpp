@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/render/display_list.h"
+#include "engine/render/kept_pictures.h"
 #include "engine/render/soft_blit.h"
 
 namespace engine {
@@ -143,18 +144,7 @@ bool TurnedPictures::Make(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
 
 void TurnedPictures::EndFrame() {
     for (auto it = asked_.begin(); it != asked_.end();) it = frame_ - it->second > 1 ? asked_.erase(it) : std::next(it);
-    for (auto it = made_.begin(); it != made_.end();) {
-        auto next = std::next(it);
-        if (frame_ - it->second.used > kUnusedFrames) Drop(it);
-        it = next;
-    }
-    while (bytes_ > kBudgetBytes && !made_.empty()) {
-        auto oldest = made_.begin();
-        for (auto it = made_.begin(); it != made_.end(); ++it)
-            if (it->second.used < oldest->second.used) oldest = it;
-        if (oldest->second.used == frame_) break;
-        Drop(oldest);
-    }
+    DropUnused(made_, frame_, kUnusedFrames, bytes_, kBudgetBytes, [this](auto it) { Drop(it); });
     ++frame_;
 }
 

@@ -106,6 +106,17 @@ struct SoftwareTarget {
     SDL_Renderer* renderer = nullptr;
 };
 
+// `check(screen, c)` for every case on the screens the game draws on without a GPU: a
+// window's (no alpha) and the headless one's, traced by the case's name.
+template <typename Cases, typename Check>
+void OnEveryScreen(const Cases& cases, Check check) {
+    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
+            check(screen, c);
+        }
+}
+
 // Where two runs of pixels first differ, and how many do: "" when they are the same.
 std::string Differences(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got, int width);
 

@@ -12,6 +12,7 @@ namespace {
 
 using engine::SoftBlit;
 using render_test::Differences;
+using render_test::OnEveryScreen;
 using render_test::SoftwareTarget;
 
 // Every alpha from clear to opaque many times over, under colours that run through their
@@ -99,16 +100,13 @@ TEST(SoftBlitTest, CopiesGiveTheBytesOfSdlsOwnCopy) {
         {"part, tinted", SDL_PIXELFORMAT_ARGB8888, {27, 1, 6, 60}, 88, 7, all, {10, 255, 255, 255}},
         {"outside the clip", SDL_PIXELFORMAT_ARGB8888, whole, 16, 16, {90, 90, 6, 6}, kPlain},
     };
-    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
-            Twins t(screen, c.picture);
-            ASSERT_TRUE(t.a && t.b);
-            t.CopyBySdl(c.src, {c.x, c.y, c.src.w, c.src.h}, c.clip, c.tint, c.blend);
-            EXPECT_TRUE(CopyOnto(t.ours, t.b, c.src, c.x, c.y, c.clip, c.tint, c.blend));
-            EXPECT_EQ(Differences(t.sdl.Words(), t.ours.Words(), t.ours.size), "");
-        }
-    }
+    OnEveryScreen(cases, [&](Uint32 screen, const Case& c) {
+        Twins t(screen, c.picture);
+        ASSERT_TRUE(t.a && t.b);
+        t.CopyBySdl(c.src, {c.x, c.y, c.src.w, c.src.h}, c.clip, c.tint, c.blend);
+        EXPECT_TRUE(CopyOnto(t.ours, t.b, c.src, c.x, c.y, c.clip, c.tint, c.blend));
+        EXPECT_EQ(Differences(t.sdl.Words(), t.ours.Words(), t.ours.size), "");
+    });
 }
 
 TEST(SoftBlitTest, ScaledCopiesGiveTheBytesOfSdlsNearestScaling) {
@@ -130,19 +128,16 @@ TEST(SoftBlitTest, ScaledCopiesGiveTheBytesOfSdlsNearestScaling) {
          {90, 200, 140, 77}},
         {"outside the clip", SDL_PIXELFORMAT_ARGB8888, whole, {5, 7, 30, 30}, {60, 60, 10, 10}, kPlain},
     };
-    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
-            Twins t(screen, c.picture);
-            ASSERT_TRUE(t.a && t.b);
-            t.CopyBySdl(c.src, c.dst, c.clip, c.tint, SDL_BLENDMODE_BLEND);
-            SoftBlit::Pixels from;
-            ASSERT_TRUE(SoftBlit::Lock(t.b, from));
-            EXPECT_TRUE(SoftBlit::CopyScaled(from, c.src, SoftBlit::Of(t.ours.surface), c.dst, c.clip, c.tint));
-            SDL_UnlockTexture(t.b);
-            EXPECT_EQ(Differences(t.sdl.Words(), t.ours.Words(), t.ours.size), "");
-        }
-    }
+    OnEveryScreen(cases, [&](Uint32 screen, const Case& c) {
+        Twins t(screen, c.picture);
+        ASSERT_TRUE(t.a && t.b);
+        t.CopyBySdl(c.src, c.dst, c.clip, c.tint, SDL_BLENDMODE_BLEND);
+        SoftBlit::Pixels from;
+        ASSERT_TRUE(SoftBlit::Lock(t.b, from));
+        EXPECT_TRUE(SoftBlit::CopyScaled(from, c.src, SoftBlit::Of(t.ours.surface), c.dst, c.clip, c.tint));
+        SDL_UnlockTexture(t.b);
+        EXPECT_EQ(Differences(t.sdl.Words(), t.ours.Words(), t.ours.size), "");
+    });
 }
 
 TEST(SoftBlitTest, FillsGiveTheBytesOfSdlsOwnFill) {
@@ -160,21 +155,18 @@ TEST(SoftBlitTest, FillsGiveTheBytesOfSdlsOwnFill) {
         {"no width: a pixel across", {50, 10, 0, 30}, all, {12, 200, 99, 255}},
         {"outside the clip", {3, 5, 70, 61}, {80, 80, 10, 10}, {0, 0, 0, 153}},
     };
-    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
-            SoftwareTarget sdl(screen), ours(screen);
-            sdl.Paint();
-            ours.Paint();
-            SDL_RenderSetClipRect(sdl.renderer, &c.clip);
-            SDL_SetRenderDrawBlendMode(sdl.renderer, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(sdl.renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRect(sdl.renderer, &c.rect);
-            SDL_RenderFlush(sdl.renderer);
-            EXPECT_TRUE(SoftBlit::Fill(SoftBlit::Of(ours.surface), c.rect, c.clip, c.color));
-            EXPECT_EQ(Differences(sdl.Words(), ours.Words(), ours.size), "");
-        }
-    }
+    OnEveryScreen(cases, [&](Uint32 screen, const Case& c) {
+        SoftwareTarget sdl(screen), ours(screen);
+        sdl.Paint();
+        ours.Paint();
+        SDL_RenderSetClipRect(sdl.renderer, &c.clip);
+        SDL_SetRenderDrawBlendMode(sdl.renderer, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl.renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(sdl.renderer, &c.rect);
+        SDL_RenderFlush(sdl.renderer);
+        EXPECT_TRUE(SoftBlit::Fill(SoftBlit::Of(ours.surface), c.rect, c.clip, c.color));
+        EXPECT_EQ(Differences(sdl.Words(), ours.Words(), ours.size), "");
+    });
 }
 
 TEST(SoftBlitTest, LeavesToSdlWhatItDoesNotKnow) {

@@ -16,6 +16,7 @@ namespace {
 using engine::DisplayList;
 using engine::TurnedPictures;
 
+using render_test::OnEveryScreen;
 using Target = render_test::SoftwareTarget;
 
 TEST(TurnedPicturesTest, AMadePictureCopiesAsTheTurnedCopyWould) {
@@ -47,48 +48,45 @@ TEST(TurnedPicturesTest, AMadePictureCopiesAsTheTurnedCopyWould) {
         {"wobbling, scaled", SDL_PIXELFORMAT_ABGR8888, whole, {20, 30, 26, 19}, -52.5, SDL_FLIP_NONE, {255, 255, 255, 180},
          -4e-9},
     };
-    for (Uint32 screen : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " on " + SDL_GetPixelFormatName(screen));
-            Target direct(screen), made(screen);
-            SDL_Texture* a = direct.Picture(c.picture, whole.w, whole.h);
-            SDL_Texture* b = made.Picture(c.picture, whole.w, whole.h);
-            direct.Paint();
-            made.Paint();
-            SDL_SetTextureColorMod(a, c.tint.r, c.tint.g, c.tint.b);
-            SDL_SetTextureAlphaMod(a, c.tint.a);
-            SDL_RenderCopyEx(direct.renderer, a, &c.src, &c.dst, c.angle + c.wobble, nullptr,
-                             SDL_RendererFlip(c.flip));
-            SDL_RenderFlush(direct.renderer);
+    OnEveryScreen(cases, [&](Uint32 screen, const Case& c) {
+        Target direct(screen), made(screen);
+        SDL_Texture* a = direct.Picture(c.picture, whole.w, whole.h);
+        SDL_Texture* b = made.Picture(c.picture, whole.w, whole.h);
+        direct.Paint();
+        made.Paint();
+        SDL_SetTextureColorMod(a, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(a, c.tint.a);
+        SDL_RenderCopyEx(direct.renderer, a, &c.src, &c.dst, c.angle + c.wobble, nullptr,
+                         SDL_RendererFlip(c.flip));
+        SDL_RenderFlush(direct.renderer);
 
-            TurnedPictures turned;
-            turned.Bind(made.renderer);
-            TurnedPictures::Made m;
-            EXPECT_FALSE(turned.Make(b, c.src, c.dst, c.angle, c.flip, m)) << "made the first time it is asked for";
-            turned.EndFrame();
-            ASSERT_TRUE(turned.Make(b, c.src, c.dst, c.angle, c.flip, m));
-            ASSERT_TRUE(turned.Find(b, c.src, c.dst, c.angle + c.wobble, c.flip, m));
-            SDL_SetTextureColorMod(m.texture, c.tint.r, c.tint.g, c.tint.b);
-            SDL_SetTextureAlphaMod(m.texture, c.tint.a);
-            SDL_RenderCopy(made.renderer, m.texture, nullptr, &m.at);
-            SDL_RenderFlush(made.renderer);
-            EXPECT_EQ(render_test::Differences(direct.Colours(), made.Colours(), made.size), "");
+        TurnedPictures turned;
+        turned.Bind(made.renderer);
+        TurnedPictures::Made m;
+        EXPECT_FALSE(turned.Make(b, c.src, c.dst, c.angle, c.flip, m)) << "made the first time it is asked for";
+        turned.EndFrame();
+        ASSERT_TRUE(turned.Make(b, c.src, c.dst, c.angle, c.flip, m));
+        ASSERT_TRUE(turned.Find(b, c.src, c.dst, c.angle + c.wobble, c.flip, m));
+        SDL_SetTextureColorMod(m.texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(m.texture, c.tint.a);
+        SDL_RenderCopy(made.renderer, m.texture, nullptr, &m.at);
+        SDL_RenderFlush(made.renderer);
+        EXPECT_EQ(render_test::Differences(direct.Colours(), made.Colours(), made.size), "");
 
-            // The draws copy what was made themselves, as SDL copies it.
-            const std::vector<uint32_t> copied = made.Words();
-            made.Paint();
-            const SDL_Rect all{0, 0, made.size, made.size};
-            engine::SoftBlit::Pixels pixels;
-            ASSERT_TRUE(engine::SoftBlit::Lock(m.texture, pixels));
-            EXPECT_TRUE(engine::SoftBlit::Copy(pixels, {0, 0, m.at.w, m.at.h}, engine::SoftBlit::Of(made.surface),
-                                               m.at.x, m.at.y, all, c.tint, SDL_BLENDMODE_BLEND));
-            SDL_UnlockTexture(m.texture);
-            EXPECT_EQ(render_test::Differences(copied, made.Words(), made.size), "");
-            turned.Bind(nullptr);
-            SDL_DestroyTexture(a);
-            SDL_DestroyTexture(b);
-        }
-    }
+        // The draws copy what was made themselves, as SDL copies it.
+        const std::vector<uint32_t> copied = made.Words();
+        made.Paint();
+        const SDL_Rect all{0, 0, made.size, made.size};
+        engine::SoftBlit::Pixels pixels;
+        ASSERT_TRUE(engine::SoftBlit::Lock(m.texture, pixels));
+        EXPECT_TRUE(engine::SoftBlit::Copy(pixels, {0, 0, m.at.w, m.at.h}, engine::SoftBlit::Of(made.surface),
+                                           m.at.x, m.at.y, all, c.tint, SDL_BLENDMODE_BLEND));
+        SDL_UnlockTexture(m.texture);
+        EXPECT_EQ(render_test::Differences(copied, made.Words(), made.size), "");
+        turned.Bind(nullptr);
+        SDL_DestroyTexture(a);
+        SDL_DestroyTexture(b);
+    });
 }
 
 TEST(TurnedPicturesTest, KeptWhileUsedAndMadeOnceForEveryPlace) {
