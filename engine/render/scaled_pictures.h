@@ -37,7 +37,9 @@ public:
     size_t count() const { return made_.size(); }
     long madeSinceStart() const { return madeSinceStart_; }
 
-    static constexpr size_t kBudgetBytes = 16u << 20;
+    // What is kept at most, and for how many frames unused: a pulse's sizes come round
+    // again within a second or two.
+    static constexpr size_t kBudgetBytes = 8u << 20;
     static constexpr long kUnusedFrames = 30;
 
 private:
