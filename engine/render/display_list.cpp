@@ -420,7 +420,9 @@ void DisplayList::DrawBox(SDL_Renderer* renderer, SDL_Surface* target, Box regio
         backdrop.color = {background.r, background.g, background.b, 255};
         backdrop.clip = backdrop.bounds = region;
         if (own) {
-            run.push_back({&backdrop});
+            OwnDraw fill;
+            fill.op = &backdrop;
+            run.push_back(fill);
         } else {
             setClip(region);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);

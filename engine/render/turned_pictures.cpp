@@ -103,7 +103,7 @@ bool TurnedPictures::Make(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
                         src.h == th && dst.w == src.w && dst.h == src.h;
     // A pixel of room round the turned picture; it stays clear and blends to nothing.
     const SDL_Rect around{turned.x - 1, turned.y - 1, turned.w + 2, turned.h + 2};
-    SDL_Texture* t = SDL_CreateTexture(renderer_, asItIs ? format : SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    SDL_Texture* t = SDL_CreateTexture(renderer_, asItIs ? format : Uint32(SDL_PIXELFORMAT_ARGB8888), SDL_TEXTUREACCESS_TARGET,
                                        around.w, around.h);
     if (!t) return false;
     if (SDL_SetRenderTarget(renderer_, t) != 0) {
