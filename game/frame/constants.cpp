@@ -12,26 +12,27 @@ void Constants::Reset() {
     showAdOnLoad = false;
 }
 
+const std::vector<Constants::DishFlag>& Constants::dishFlags() {
+    static const std::vector<DishFlag> flags = {
+        {"teaDone", &teaDone},
+        {"noodlesDone", &noodlesDone},
+        {"soupDone", &soupDone},
+        {"dumplingsDone", &dumplingsDone},
+        {"springRollsDone", &springRollsDone},
+        {"soupNoodlesDone", &soupNoodlesDone},
+        {"riceDone", &riceDone},
+        {"orangeChickenDone", &orangeChickenDone},
+    };
+    return flags;
+}
+
 namespace {
 // Plays read the flags by their field names ("expect flag teaDone").
 const bool kFlagsRegistered = [] {
-    struct Entry {
-        const char* name;
-        const bool* flag;
-    };
-    const Entry entries[] = {
-        {"teaDone", &Constants::teaDone},
-        {"noodlesDone", &Constants::noodlesDone},
-        {"soupDone", &Constants::soupDone},
-        {"dumplingsDone", &Constants::dumplingsDone},
-        {"springRollsDone", &Constants::springRollsDone},
-        {"soupNoodlesDone", &Constants::soupNoodlesDone},
-        {"riceDone", &Constants::riceDone},
-        {"orangeChickenDone", &Constants::orangeChickenDone},
-        {"allItemsDone", &Constants::allItemsDone},
-        {"showAdOnLoad", &Constants::showAdOnLoad},
-    };
-    for (const Entry& e : entries) engine::GameFlags::Register(e.name, [flag = e.flag] { return *flag; });
+    std::vector<Constants::DishFlag> all = Constants::dishFlags();
+    all.push_back({"allItemsDone", &Constants::allItemsDone});
+    all.push_back({"showAdOnLoad", &Constants::showAdOnLoad});
+    for (const auto& e : all) engine::GameFlags::Register(e.name, [flag = e.done] { return *flag; });
     // A fresh world (a test's, a play's) starts with no dish done.
     engine::World::AddResetHook(&Constants::Reset);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -23,6 +24,13 @@ public:
 
     static inline std::string nextScene;
     static inline bool showAdOnLoad = false;
+
+    struct DishFlag {
+        const char* name;  // the field's name, as plays and the tab's record read it
+        bool* done;
+    };
+    // The eight dish flags, in the table's order.
+    static const std::vector<DishFlag>& dishFlags();
 
     // Back to how a fresh process starts. Runs with every fresh world (a test's, a play's);
     // the game itself never resets its world, so a done flag stays set for the whole run.

@@ -26,25 +26,6 @@ namespace {
 // The first line of a kept run; another means a run this build cannot read.
 constexpr const char* kRunHeader = "platterly run 1";
 
-struct DoneFlag {
-    const char* name;
-    bool* done;
-};
-
-const std::vector<DoneFlag>& DoneFlags() {
-    static const std::vector<DoneFlag> flags = {
-        {"teaDone", &Constants::teaDone},
-        {"noodlesDone", &Constants::noodlesDone},
-        {"soupDone", &Constants::soupDone},
-        {"dumplingsDone", &Constants::dumplingsDone},
-        {"springRollsDone", &Constants::springRollsDone},
-        {"soupNoodlesDone", &Constants::soupNoodlesDone},
-        {"riceDone", &Constants::riceDone},
-        {"orangeChickenDone", &Constants::orangeChickenDone},
-    };
-    return flags;
-}
-
 // The dishes made in this run rather than taken from the template: only they need keeping.
 struct Run {
     std::set<std::string> handed;
@@ -59,7 +40,7 @@ Run& TheRun() {
 const bool kResetHook = (engine::World::AddResetHook([] { TheRun() = {}; }), true);
 
 bool AnyDone() {
-    for (const DoneFlag& f : DoneFlags())
+    for (const Constants::DishFlag& f : Constants::dishFlags())
         if (*f.done) return true;
     return false;
 }
@@ -84,7 +65,7 @@ bool Restore(const std::string& text, const std::string& who, std::string& why) 
     std::vector<bool*> flags;
     while (words >> word) {
         bool* flag = nullptr;
-        for (const DoneFlag& f : DoneFlags())
+        for (const Constants::DishFlag& f : Constants::dishFlags())
             if (word == f.name) flag = f.done;
         if (!flag) {
             why = Str("no dish is done as \"", word, "\"");
@@ -121,7 +102,7 @@ void Resume(const std::string& who) {
 
 void Keep(const GameObject* container) {
     std::string text = Str(kRunHeader, "\ndone");
-    for (const DoneFlag& f : DoneFlags())
+    for (const Constants::DishFlag& f : Constants::dishFlags())
         if (*f.done) text += Str(" ", f.name);
     text += "\n";
     const Transform* box = container ? container->transform() : nullptr;
